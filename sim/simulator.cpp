@@ -1,0 +1,447 @@
+#include "sim/simulator.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sim {
+
+namespace {
+
+// Collects a fixed number of parameter bytes, then runs its handler.
+class FixedCommand : public Command {
+public:
+    FixedCommand(size_t count, SimpleHandler handler) : count_(count), handler_(std::move(handler)) {}
+
+    bool begin(Simulator& sim) override
+    {
+        if (count_ > 0)
+            return false;
+        handler_(sim, params_);
+        return true;
+    }
+
+    bool byte(Simulator& sim, uint8_t b) override
+    {
+        if (b == CMD_ABORT) {
+            sim.note("abort inside parameters");
+            sim.abortOperation();
+            return true;
+        }
+        params_.push_back(b);
+        if (params_.size() < count_)
+            return false;
+        handler_(sim, params_);
+        return true;
+    }
+
+private:
+    size_t count_;
+    SimpleHandler handler_;
+    std::vector<uint8_t> params_;
+};
+
+std::string hexByte(uint8_t b)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02X", b);
+    return buf;
+}
+
+}  // namespace
+
+const char* faultName(Fault f)
+{
+    switch (f) {
+    case Fault::Silence: return "silence";
+    case Fault::LateReply: return "late reply";
+    case Fault::WrongSum: return "wrong sum";
+    case Fault::LateSum: return "late sum";
+    case Fault::ZeroAlgorithmVersion: return "no algorithm version";
+    case Fault::Garbage: return "garbage";
+    }
+    return "?";
+}
+
+Simulator::Simulator(SimConfig config) : config_(config)
+{
+    registerBuiltins();
+}
+
+Simulator::~Simulator() = default;
+
+void Simulator::registerBuiltins()
+{
+    registerLinkCommands(*this);
+}
+
+// --- line, PC side ---
+
+void Simulator::pcSend(uint8_t byte, int32_t rate, SimTime at, bool format8N1)
+{
+    if (vanished_)
+        return;
+    SimTime start = std::max(at, inputFreeAt_);
+    SimTime end = start + byteTime(rate);
+    inputFreeAt_ = end;
+    input_.push_back({byte, rate, format8N1, start, end});
+}
+
+size_t Simulator::pcUnsent(SimTime at) const
+{
+    return static_cast<size_t>(
+        std::count_if(input_.begin(), input_.end(), [at](const InByte& b) { return b.end > at; }));
+}
+
+void Simulator::pcDiscardUnsent(SimTime at)
+{
+    while (!input_.empty() && input_.back().start > at)
+        input_.pop_back();
+    inputFreeAt_ = input_.empty() ? std::min(inputFreeAt_, at) : input_.back().end;
+}
+
+void Simulator::setBaudRate(int32_t rate)
+{
+    if (rate == baud_)
+        return;
+    baud_ = rate;
+    transcript_.event(now_, "simulator rate " + std::to_string(rate));
+}
+
+// --- time ---
+
+SimTime Simulator::nextOutputStart() const
+{
+    if (inFlight_.active || output_.empty())
+        return NEVER;
+    const OutItem& o = output_.front();
+    return std::max(o.notBefore, outputFreeAt_ + o.gap);
+}
+
+SimTime Simulator::nextEventTime() const
+{
+    SimTime t = NEVER;
+    if (inFlight_.active)
+        t = std::min(t, inFlight_.end);
+    t = std::min(t, nextOutputStart());
+    t = std::min(t, commandTimerAt_);
+    if (!input_.empty())
+        t = std::min(t, input_.front().end);
+    return t;
+}
+
+void Simulator::runUntil(SimTime t)
+{
+    for (;;) {
+        SimTime next = nextEventTime();
+        if (next == NEVER || next > t)
+            break;
+        now_ = std::max(now_, next);
+        // At equal times: finish the byte on the wire, start the next, then the timer, then input.
+        if (inFlight_.active && inFlight_.end <= now_) {
+            InFlight f = inFlight_;
+            inFlight_ = InFlight{};
+            outputFreeAt_ = f.end;
+            TranscriptEntry e;
+            e.kind = TranscriptEntry::ToPc;
+            e.start = f.start;
+            e.end = f.end;
+            e.byte = f.byte;
+            e.rate = f.rate;
+            e.note = f.note;
+            e.received = receiver_ ? receiver_(f.byte, f.rate, f.end) : -1;
+            transcript_.add(std::move(e));
+        } else if (nextOutputStart() <= now_) {
+            OutItem o = std::move(output_.front());
+            output_.pop_front();
+            inFlight_.active = true;
+            inFlight_.byte = o.byte;
+            inFlight_.rate = baud_;
+            inFlight_.start = now_;
+            inFlight_.end = now_ + byteTime(baud_);
+            inFlight_.note = std::move(o.note);
+        } else if (commandTimerAt_ <= now_) {
+            commandTimerAt_ = NEVER;
+            if (active_)
+                if (runHandler([&] { return active_->timeout(*this); }))
+                    finishCommand();
+        } else {
+            InByte in = input_.front();
+            input_.pop_front();
+            receive(in);
+        }
+    }
+    now_ = std::max(now_, t);
+}
+
+// --- receiving ---
+
+void Simulator::receive(const InByte& in)
+{
+    TranscriptEntry e;
+    e.kind = TranscriptEntry::FromPc;
+    e.start = in.start;
+    e.end = in.end;
+    e.byte = in.byte;
+    e.rate = in.rate;
+    if (in.byte == CMD_RESET_PULSE && in.rate == RESET_PULSE_BAUD && in.format8N1) {
+        e.received = in.byte;
+        e.note = "reset pulse";
+        transcript_.add(std::move(e));
+        reset();
+    } else {
+        bool clean = in.format8N1 && in.rate == baud_;
+        uint8_t seen = clean ? in.byte : static_cast<uint8_t>(~in.byte);
+        e.received = seen;
+        if (!clean)
+            e.note = "simulator at " + std::to_string(baud_);
+        transcript_.add(std::move(e));
+        dispatch(seen);
+    }
+    if (vanishAfter_ > 0 && --vanishAfter_ == 0)
+        vanish(now_);
+}
+
+template <class F>
+bool Simulator::runHandler(F&& f)
+{
+    silenced_ = activeSilenced_;
+    bool done = f();
+    silenced_ = false;
+    return done;
+}
+
+void Simulator::dispatch(uint8_t b)
+{
+    if (active_) {
+        if (runHandler([&] { return active_->byte(*this, b); }))
+            finishCommand();
+        return;
+    }
+    const CommandFactory& factory = table_[b];
+    if (!factory) {
+        transcript_.noteLast("no such command, ignored");
+        return;
+    }
+    active_ = factory();
+    if (!active_)
+        return;
+    activeSilenced_ = takeFault(Fault::Silence);
+    if (activeSilenced_)
+        transcript_.noteLast("silenced");
+    if (runHandler([&] { return active_->begin(*this); }))
+        finishCommand();
+}
+
+void Simulator::finishCommand()
+{
+    active_.reset();
+    activeSilenced_ = false;
+    commandTimerAt_ = NEVER;
+}
+
+void Simulator::reset()
+{
+    if (active_) {
+        active_->cancelled(*this);
+        finishCommand();
+    }
+    dropQueuedOutput();
+    baud_ = RESET_BAUD;
+    transcript_.event(now_, "reset, simulator rate " + std::to_string(RESET_BAUD));
+    // The answer to the pulse counts like a command's reply for the faults.
+    silenced_ = takeFault(Fault::Silence);
+    if (silenced_)
+        transcript_.noteLast("silenced");
+    reply({config_.resetReply}, config_.resetReplyDelayMs);
+    silenced_ = false;
+}
+
+// --- sending ---
+
+void Simulator::reply(const std::vector<uint8_t>& bytes, uint32_t extraDelayMs)
+{
+    queueReply(bytes, now_ + fromMs(uint64_t(config_.responseDelayMs) + extraDelayMs), 0);
+}
+
+void Simulator::replyAfterPrevious(const std::vector<uint8_t>& bytes, uint32_t gapMs)
+{
+    queueReply(bytes, now_, fromMs(gapMs));
+}
+
+void Simulator::queueReply(const std::vector<uint8_t>& bytes, SimTime notBefore, SimTime gap)
+{
+    if (bytes.empty() || vanished_)
+        return;
+    if (silenced_) {
+        transcript_.noteLast(std::to_string(bytes.size()) + " reply bytes not sent");
+        return;
+    }
+    uint32_t late = 0;
+    if (takeFault(Fault::LateReply, &late)) {
+        notBefore += fromMs(late);
+        transcript_.noteLast("reply " + std::to_string(late) + " ms late");
+    }
+    uint32_t garbage = 0;
+    bool first = true;
+    if (takeFault(Fault::Garbage, &garbage)) {
+        transcript_.noteLast(std::to_string(garbage) + " garbage bytes first");
+        for (uint32_t i = 0; i < garbage; ++i) {
+            output_.push_back({static_cast<uint8_t>(0xA5 ^ (i & 0x3F)), notBefore, first ? gap : 0, "garbage"});
+            first = false;
+        }
+    }
+    for (uint8_t b : bytes) {
+        output_.push_back({b, notBefore, first ? gap : 0, std::string()});
+        first = false;
+    }
+}
+
+void Simulator::sendStartRequest(SimTime at)
+{
+    runUntil(at);
+    if (vanished_)
+        return;
+    transcript_.event(now_, "start request");
+    output_.push_back({START_REQUEST, now_, 0, "start request"});
+}
+
+void Simulator::sendRaw(const std::vector<uint8_t>& bytes, SimTime at)
+{
+    runUntil(at);
+    if (vanished_)
+        return;
+    for (uint8_t b : bytes)
+        output_.push_back({b, now_, 0, "unsolicited"});
+}
+
+void Simulator::dropQueuedOutput()
+{
+    if (!output_.empty())
+        transcript_.noteLast(std::to_string(output_.size()) + " queued reply bytes dropped");
+    output_.clear();
+}
+
+void Simulator::abortOperation()
+{
+    dropQueuedOutput();
+    commandTimerAt_ = NEVER;
+}
+
+void Simulator::setCommandTimer(uint32_t ms)
+{
+    commandTimerAt_ = ms == 0 ? NEVER : now_ + fromMs(ms);
+}
+
+void Simulator::vanish(SimTime at)
+{
+    if (vanished_)
+        return;
+    now_ = std::max(now_, at);
+    if (active_) {
+        active_->cancelled(*this);
+        finishCommand();
+    }
+    vanished_ = true;
+    input_.clear();
+    output_.clear();
+    inFlight_ = InFlight{};
+    transcript_.event(now_, "port vanished");
+}
+
+// --- faults ---
+
+void Simulator::setFault(Fault f, uint32_t value, int times)
+{
+    faults_[static_cast<size_t>(f)] = {times, value};
+}
+
+void Simulator::clearFault(Fault f)
+{
+    faults_[static_cast<size_t>(f)] = {};
+}
+
+void Simulator::clearFaults()
+{
+    faults_.fill({});
+}
+
+bool Simulator::takeFault(Fault f, uint32_t* value)
+{
+    FaultState& s = faults_[static_cast<size_t>(f)];
+    if (s.times == 0)
+        return false;
+    if (s.times > 0)
+        --s.times;
+    if (value)
+        *value = s.value;
+    return true;
+}
+
+// --- command table ---
+
+void Simulator::registerCommand(uint8_t commandByte, CommandFactory factory)
+{
+    table_[commandByte] = std::move(factory);
+}
+
+void Simulator::registerCommand(uint8_t commandByte, size_t paramCount, SimpleHandler handler)
+{
+    table_[commandByte] = [paramCount, handler = std::move(handler)]() {
+        return std::make_unique<FixedCommand>(paramCount, handler);
+    };
+}
+
+void Simulator::unregisterCommand(uint8_t commandByte)
+{
+    table_[commandByte] = nullptr;
+}
+
+// --- the link commands ---
+
+void registerLinkCommands(Simulator& sim)
+{
+    sim.registerCommand(CMD_HANDSHAKE, 0, [](Simulator& s, const std::vector<uint8_t>&) {
+        VersionRecord v = s.state().version;
+        if (s.takeFault(Fault::ZeroAlgorithmVersion)) {
+            v.algorithm = {0, 0, 0, 0};
+            s.note("algorithm version zero");
+        }
+        auto rec = v.bytes();
+        if (s.takeFault(Fault::WrongSum)) {
+            rec[VERSION_SUM] = static_cast<uint8_t>(rec[VERSION_SUM] + 1);
+            s.note("wrong sum");
+        }
+        uint32_t late = 0;
+        if (s.takeFault(Fault::LateSum, &late)) {
+            s.reply(std::vector<uint8_t>(rec.begin(), rec.begin() + VERSION_SUM));
+            s.note("sum " + std::to_string(late) + " ms late");
+            s.replyAfterPrevious({rec[VERSION_SUM]}, late);
+        } else {
+            s.reply(std::vector<uint8_t>(rec.begin(), rec.end()));
+        }
+    });
+
+    // No reply: the simulator switches as soon as it has the index; the PC follows 25 ms later.
+    sim.registerCommand(CMD_SET_BAUD, 1, [](Simulator& s, const std::vector<uint8_t>& p) {
+        int index = p[0];
+        if (index >= static_cast<int>(baudTable.size()) || index > s.config().maxBaudIndex ||
+            baudTable[static_cast<size_t>(index)] > s.config().maxBaud) {
+            s.note("rate index " + std::to_string(index) + " refused");
+            return;
+        }
+        s.setBaudRate(baudTable[static_cast<size_t>(index)]);
+    });
+
+    // The two parameter bytes carry nothing the simulator needs.
+    sim.registerCommand(CMD_READ_ADAPTER_ID, 2, [](Simulator& s, const std::vector<uint8_t>& p) {
+        s.note("parameters " + hexByte(p[0]) + " " + hexByte(p[1]));
+        s.reply({REPLY_ACK, s.state().adapterId});
+    });
+
+    sim.registerCommand(CMD_ABORT, 0, [](Simulator& s, const std::vector<uint8_t>&) {
+        s.note("abort");
+        s.abortOperation();
+    });
+}
+
+}  // namespace sim

@@ -1,0 +1,468 @@
+// sorvik-sim: the simulated programmer on a pseudo-terminal, in real time. The PC side opens the
+// pty's slave like a serial port; the line rate it sets there is the rate its bytes are "sent" at.
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/clock.h"
+#include "sim/protocol.h"
+#include "sim/simulator.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: sorvik-sim [options]\n"
+    "\n"
+    "A simulated programmer on a pseudo-terminal. The first line on stdout is the path of the pty's\n"
+    "slave side, which the PC program opens as its serial port.\n"
+    "\n"
+    "  --link PATH             also make PATH a symbolic link to the pty (a dangling link there, or\n"
+    "                          one to another pty, is replaced; the link is removed on exit)\n"
+    "  --firmware D.DD         firmware version in the version record (default 4.30)\n"
+    "  --second D.DD           second version number (default 1.00)\n"
+    "  --algorithm D.DD        algorithm version; 0 means no algorithm loaded (default 1.00)\n"
+    "  --version-byte N        byte 0 of the version record (default 1)\n"
+    "  --adapter N             socket adapter id (default 1; 255 = no adapter)\n"
+    "  --max-baud RATE         highest rate the rate command may switch to (default 38400)\n"
+    "  --reset-reply N         the byte that answers a reset pulse (default 6)\n"
+    "  --response-delay MS     processing time before every reply (default 0)\n"
+    "  --device FILE           load the device in the socket from FILE (raw bytes)\n"
+    "  --ram FILE              on exit, write data RAM (banks 0, 1, 2: 192 KB raw) to FILE\n"
+    "  --transcript FILE       on exit, write every byte of the session with its times to FILE\n"
+    "\n"
+    "Faults (TIMES: how many replies or commands they hit; default every one):\n"
+    "  --silence[=TIMES]       answer nothing\n"
+    "  --late-reply MS[:TIMES] start replies MS ms late\n"
+    "  --wrong-sum[=TIMES]     version record with a wrong sum\n"
+    "  --late-sum MS[:TIMES]   version record sum MS ms after the rest\n"
+    "  --no-algorithm[=TIMES]  version record with an all-zero algorithm version\n"
+    "  --garbage N[:TIMES]     N garbage bytes before replies\n"
+    "  --vanish-after BYTES    close the pty after BYTES bytes from the PC\n"
+    "\n"
+    "Signals: SIGTERM or SIGINT stop it (the output files are written, exit status 0);\n"
+    "SIGUSR1 sends the start request 'Z'; SIGUSR2 makes the port vanish (the pty is closed).\n"
+    "  --help                  this text\n";
+
+struct Options {
+    std::string link;
+    std::string devicePath;
+    std::string ramPath;
+    std::string transcriptPath;
+    uint64_t vanishAfter = 0;
+};
+
+bool parseNumber(const std::string& s, unsigned long long max, unsigned long long& out)
+{
+    if (s.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(s.c_str(), &end, 0);
+    if (errno || !end || *end || v > max || s[0] == '-')
+        return false;
+    out = v;
+    return true;
+}
+
+// "VALUE" or "VALUE:TIMES".
+bool parseValueTimes(const std::string& s, uint32_t& value, int& times)
+{
+    size_t colon = s.find(':');
+    unsigned long long v = 0, t = 0;
+    if (!parseNumber(s.substr(0, colon), UINT32_MAX, v))
+        return false;
+    value = static_cast<uint32_t>(v);
+    times = -1;
+    if (colon != std::string::npos) {
+        if (!parseNumber(s.substr(colon + 1), 1000000, t) || t == 0)
+            return false;
+        times = static_cast<int>(t);
+    }
+    return true;
+}
+
+bool parseTimes(const std::string& s, bool given, int& times)
+{
+    times = -1;
+    if (!given)
+        return true;
+    unsigned long long t = 0;
+    if (!parseNumber(s, 1000000, t) || t == 0)
+        return false;
+    times = static_cast<int>(t);
+    return true;
+}
+
+// Returns 0 to run, 1 after --help, 2 on a bad command line.
+int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
+{
+    auto bad = [](const std::string& what) {
+        std::fprintf(stderr, "sorvik-sim: %s (see --help)\n", what.c_str());
+        return 2;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string name = arg, value;
+        bool hasValue = false;
+        size_t eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            hasValue = true;
+        }
+        auto need = [&]() -> bool {
+            if (hasValue)
+                return true;
+            if (i + 1 >= argc)
+                return false;
+            value = argv[++i];
+            hasValue = true;
+            return true;
+        };
+        unsigned long long n = 0;
+        uint32_t v = 0;
+        int times = -1;
+        sim::ProgrammerState& st = sim.state();
+        if (name == "--help" || name == "-h") {
+            std::fputs(USAGE, stdout);
+            return 1;
+        } else if (name == "--link" || name == "--device" || name == "--ram" || name == "--transcript") {
+            if (!need() || value.empty())
+                return bad(name + " needs a path");
+            (name == "--link" ? opt.link : name == "--device" ? opt.devicePath : name == "--ram" ? opt.ramPath
+                                                                                                 : opt.transcriptPath) = value;
+        } else if (name == "--firmware" || name == "--second" || name == "--algorithm") {
+            sim::VersionDigits d{};
+            if (!need() || !sim::parseVersion(value, d))
+                return bad(name + " needs a version such as 4.30");
+            (name == "--firmware" ? st.version.firmware : name == "--second" ? st.version.second : st.version.algorithm) = d;
+        } else if (name == "--version-byte" || name == "--adapter" || name == "--reset-reply") {
+            if (!need() || !parseNumber(value, 255, n))
+                return bad(name + " needs a byte value 0..255");
+            uint8_t b = static_cast<uint8_t>(n);
+            if (name == "--version-byte")
+                st.version.byte0 = b;
+            else if (name == "--adapter")
+                st.adapterId = b;
+            else
+                sim.config().resetReply = b;
+        } else if (name == "--max-baud") {
+            if (!need() || !parseNumber(value, 10000000, n) || n == 0)
+                return bad("--max-baud needs a rate");
+            sim.config().maxBaud = static_cast<int32_t>(n);
+            sim.config().maxBaudIndex = static_cast<int>(sim::baudTable.size()) - 1;
+        } else if (name == "--response-delay") {
+            if (!need() || !parseNumber(value, 600000, n))
+                return bad("--response-delay needs milliseconds");
+            sim.config().responseDelayMs = static_cast<uint32_t>(n);
+        } else if (name == "--silence" || name == "--wrong-sum" || name == "--no-algorithm") {
+            if (!parseTimes(value, hasValue, times))
+                return bad(name + "=TIMES needs a count");
+            sim.setFault(name == "--silence"     ? sim::Fault::Silence
+                         : name == "--wrong-sum" ? sim::Fault::WrongSum
+                                                 : sim::Fault::ZeroAlgorithmVersion,
+                         0, times);
+        } else if (name == "--late-reply" || name == "--late-sum" || name == "--garbage") {
+            if (!need() || !parseValueTimes(value, v, times))
+                return bad(name + " needs VALUE[:TIMES]");
+            sim.setFault(name == "--late-reply" ? sim::Fault::LateReply
+                         : name == "--late-sum" ? sim::Fault::LateSum
+                                                : sim::Fault::Garbage,
+                         v, times);
+        } else if (name == "--vanish-after") {
+            if (!need() || !parseNumber(value, UINT64_MAX, n) || n == 0)
+                return bad("--vanish-after needs a byte count");
+            opt.vanishAfter = n;
+        } else {
+            return bad("unknown option " + arg);
+        }
+    }
+    return 0;
+}
+
+bool readFile(const std::string& path, std::vector<uint8_t>& out)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    out.clear();
+    uint8_t buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.insert(out.end(), buf, buf + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& data)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+int32_t speedOf(speed_t s)
+{
+    switch (s) {
+    case B50: return 50;
+    case B75: return 75;
+    case B110: return 110;
+    case B134: return 134;
+    case B150: return 150;
+    case B200: return 200;
+    case B300: return 300;
+    case B600: return 600;
+    case B1200: return 1200;
+    case B1800: return 1800;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    case B230400: return 230400;
+    default: return 0;
+    }
+}
+
+// The line as the PC side set it on the slave.
+struct PcLine {
+    int32_t rate = 0;
+    bool format8N1 = false;
+};
+
+PcLine pcLine(int slaveFd)
+{
+    PcLine line;
+    termios t{};
+    if (slaveFd < 0 || tcgetattr(slaveFd, &t) != 0)
+        return line;
+    line.rate = speedOf(cfgetospeed(&t));
+    line.format8N1 = (t.c_cflag & CSIZE) == CS8 && !(t.c_cflag & PARENB) && !(t.c_cflag & CSTOPB);
+    return line;
+}
+
+// PATH must be free, a dangling link or a link to a pty; the new link replaces it atomically.
+bool makeLink(const std::string& path, const std::string& target)
+{
+    struct stat st{};
+    if (lstat(path.c_str(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode)) {
+            std::fprintf(stderr, "sorvik-sim: %s exists and is not a link\n", path.c_str());
+            return false;
+        }
+        // A link to a pty is what an earlier simulator left; a link to anything else is not ours.
+        char old[4096];
+        ssize_t n = readlink(path.c_str(), old, sizeof old - 1);
+        struct stat targetStat{};
+        if (n > 0 && stat(path.c_str(), &targetStat) == 0) {
+            old[n] = 0;
+            if (!S_ISCHR(targetStat.st_mode) || std::strncmp(old, "/dev/pts/", 9) != 0) {
+                std::fprintf(stderr, "sorvik-sim: %s links to %s, which is not a pty\n", path.c_str(), old);
+                return false;
+            }
+        }
+    }
+    std::string tmp = path + ".tmp" + std::to_string(getpid());
+    unlink(tmp.c_str());
+    if (symlink(target.c_str(), tmp.c_str()) != 0 || rename(tmp.c_str(), path.c_str()) != 0) {
+        std::fprintf(stderr, "sorvik-sim: cannot link %s: %s\n", path.c_str(), std::strerror(errno));
+        unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Removes the link only while it still names our pty.
+void removeLink(const std::string& path, const std::string& target)
+{
+    char buf[4096];
+    ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
+    if (n < 0)
+        return;
+    buf[n] = 0;
+    if (target == buf)
+        unlink(path.c_str());
+}
+
+struct Pty {
+    int master = -1;
+    int slave = -1;
+    std::string path;
+
+    bool open()
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+            return false;
+        char name[256];
+        if (ptsname_r(master, name, sizeof name) != 0)
+            return false;
+        path = name;
+        // Holding the slave open keeps the master readable while the PC program has the port
+        // closed, and lets us read the line settings the PC made.
+        slave = ::open(name, O_RDWR | O_NOCTTY);
+        if (slave < 0)
+            return false;
+        termios t{};
+        if (tcgetattr(slave, &t) != 0)
+            return false;
+        cfmakeraw(&t);
+        cfsetispeed(&t, B9600);
+        cfsetospeed(&t, B9600);
+        if (tcsetattr(slave, TCSANOW, &t) != 0)
+            return false;
+        int fl = fcntl(master, F_GETFL);
+        return fl >= 0 && fcntl(master, F_SETFL, fl | O_NONBLOCK) == 0;
+    }
+
+    void close()
+    {
+        if (master >= 0)
+            ::close(master);
+        if (slave >= 0)
+            ::close(slave);
+        master = slave = -1;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    sim::Simulator sim;
+    Options opt;
+    int parsed = parseOptions(argc, argv, opt, sim);
+    if (parsed)
+        return parsed == 1 ? 0 : 2;
+    if (!opt.devicePath.empty()) {
+        std::vector<uint8_t> image;
+        if (!readFile(opt.devicePath, image)) {
+            std::fprintf(stderr, "sorvik-sim: cannot read %s\n", opt.devicePath.c_str());
+            return 2;
+        }
+        sim.state().socket.load(image);
+    }
+    sim.setVanishAfterBytes(opt.vanishAfter);
+
+    // Signals arrive through a descriptor, so the one poll loop sees them with the line.
+    sigset_t mask;
+    sigemptyset(&mask);
+    for (int s : {SIGTERM, SIGINT, SIGUSR1, SIGUSR2})
+        sigaddset(&mask, s);
+    if (sigprocmask(SIG_BLOCK, &mask, nullptr) != 0)
+        return 1;
+    std::signal(SIGPIPE, SIG_IGN);
+    int sigFd = signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (sigFd < 0) {
+        std::perror("sorvik-sim: signalfd");
+        return 1;
+    }
+
+    Pty pty;
+    if (!pty.open()) {
+        std::perror("sorvik-sim: pty");
+        return 1;
+    }
+    if (!opt.link.empty() && !makeLink(opt.link, pty.path))
+        return 1;
+    std::printf("%s\n", pty.path.c_str());
+    std::fflush(stdout);
+
+    platform::Clock& clock = platform::clock();
+    const uint64_t startMs = clock.nowMs();
+    auto simNow = [&] { return sim::fromMs(clock.nowMs() - startMs); };
+
+    // The PC reads what its rate and format make of each byte, at the byte's arrival.
+    sim.setPcReceiver([&](uint8_t b, int32_t rate, sim::SimTime) -> int {
+        if (pty.master < 0)
+            return -1;
+        PcLine line = pcLine(pty.slave);
+        uint8_t seen = (line.rate == rate && line.format8N1) ? b : static_cast<uint8_t>(~b);
+        // A PC that does not read loses bytes, as a real UART overruns.
+        return write(pty.master, &seen, 1) == 1 ? seen : -1;
+    });
+
+    bool running = true;
+    bool linked = !opt.link.empty();
+    while (running) {
+        sim.runUntil(simNow());
+        if (sim.vanished() && pty.master >= 0) {
+            // The link goes first, so that whoever sees the hang-up no longer finds the port.
+            if (linked)
+                removeLink(opt.link, pty.path);
+            linked = false;
+            pty.close();
+        }
+        // Wake for the next byte due, and at least every 20 ms.
+        int timeout = 20;
+        sim::SimTime next = sim.nextEventTime();
+        if (next != sim::NEVER) {
+            uint64_t dueMs = sim::ceilMs(next);
+            uint64_t nowMs = clock.nowMs() - startMs;
+            timeout = dueMs <= nowMs ? 0 : static_cast<int>(std::min<uint64_t>(20, dueMs - nowMs));
+        }
+        pollfd fds[2] = {{sigFd, POLLIN, 0}, {pty.master, POLLIN, 0}};
+        int nfds = pty.master >= 0 ? 2 : 1;
+        int r = poll(fds, static_cast<nfds_t>(nfds), timeout);
+        if (r < 0 && errno != EINTR) {
+            std::perror("sorvik-sim: poll");
+            break;
+        }
+        if (r <= 0)
+            continue;
+        if (fds[0].revents & POLLIN) {
+            signalfd_siginfo si{};
+            while (read(sigFd, &si, sizeof si) == static_cast<ssize_t>(sizeof si)) {
+                if (si.ssi_signo == SIGTERM || si.ssi_signo == SIGINT)
+                    running = false;
+                else if (si.ssi_signo == SIGUSR1)
+                    sim.sendStartRequest(simNow());
+                else if (si.ssi_signo == SIGUSR2)
+                    sim.vanish(simNow());
+            }
+        }
+        if (nfds == 2 && (fds[1].revents & POLLIN)) {
+            uint8_t buf[256];
+            ssize_t n = read(pty.master, buf, sizeof buf);
+            if (n > 0) {
+                // The rate the PC has set now is the rate these bytes were sent at.
+                PcLine line = pcLine(pty.slave);
+                sim::SimTime t = simNow();
+                sim.runUntil(t);
+                for (ssize_t i = 0; i < n; ++i)
+                    sim.pcSend(buf[i], line.rate, t, line.format8N1);
+            }
+        }
+    }
+
+    int status = 0;
+    if (!opt.transcriptPath.empty() && !sim.transcript().writeTo(opt.transcriptPath)) {
+        std::fprintf(stderr, "sorvik-sim: cannot write %s\n", opt.transcriptPath.c_str());
+        status = 1;
+    }
+    if (!opt.ramPath.empty() && !writeFile(opt.ramPath, sim.state().ram.dataImage())) {
+        std::fprintf(stderr, "sorvik-sim: cannot write %s\n", opt.ramPath.c_str());
+        status = 1;
+    }
+    if (linked)
+        removeLink(opt.link, pty.path);
+    pty.close();
+    close(sigFd);
+    return status;
+}

@@ -1,0 +1,237 @@
+// The in-process simulator seen only through the serial-device seam, as the link code will see it:
+// reset pulse, handshake, rate climb, output pacing, start request, a vanished port.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/serialdevice.h"
+#include "sim/comports.h"
+
+namespace {
+
+using platform::SerialDevice;
+
+// Waits for one byte the way the link does: a bounded wait, then a read; -1 when none came.
+int waitByte(SerialDevice& d, uint32_t ms)
+{
+    return d.waitReadable(ms) ? d.readByte() : -1;
+}
+
+void put(SerialDevice& d, std::vector<uint8_t> bytes)
+{
+    ASSERT_EQ(d.write(bytes.data(), bytes.size()), bytes.size());
+}
+
+void setRate(SerialDevice& d, int32_t rate)
+{
+    d.clearInput();
+    d.clearOutput();
+    ASSERT_TRUE(d.setBaudRate(rate));
+    platform::clock().sleepMs(10);
+    d.clearInput();
+    d.clearOutput();
+}
+
+// The reset pulse: 0x00 at 300 baud, 9600 after 25 ms, then up to 6000 ms for the answer.
+int resetPulse(SerialDevice& d)
+{
+    d.setHardwareFlowControl(false);
+    setRate(d, 300);
+    uint8_t zero = 0;
+    d.write(&zero, 1);
+    platform::clock().sleepMs(25);
+    d.setBaudRate(9600);
+    d.clearInput();
+    d.clearOutput();
+    int b = waitByte(d, 6000);
+    d.setHardwareFlowControl(true);
+    return b;
+}
+
+// One handshake try as the PC makes it; true when the record and its sum came in time.
+bool handshake(SerialDevice& d, std::vector<uint8_t>* record = nullptr)
+{
+    platform::clock().sleepMs(50);
+    d.clearInput();
+    d.clearOutput();
+    put(d, {'0'});
+    if (!d.waitReadable(2000))
+        return false;
+    unsigned sum = 0;
+    std::vector<uint8_t> got;
+    for (int i = 0; i < 13; ++i) {
+        int b = waitByte(d, 1000);
+        if (b < 0)
+            return false;
+        got.push_back(static_cast<uint8_t>(b));
+        sum += static_cast<unsigned>(b);
+    }
+    platform::clock().sleepMs(25);
+    int s = d.readByte();
+    if (record)
+        *record = got;
+    return s == static_cast<int>(sum & 0xFF);
+}
+
+// '1' with the index, 25 ms, the PC's new rate, 500 ms, a handshake.
+bool setBaud(SerialDevice& d, uint8_t index, int32_t rate)
+{
+    put(d, {'1', index});
+    platform::clock().sleepMs(25);
+    setRate(d, rate);
+    platform::clock().sleepMs(500);
+    return handshake(d) || handshake(d);
+}
+
+}  // namespace
+
+TEST(SimInProcess, ResetHandshakeAndAdapterThroughTheSeam)
+{
+    sim::InProcessBench bench;
+    bench.sim.state().adapterId = 0x8B;
+    std::unique_ptr<SerialDevice> dev = platform::makeSerialDevice(0);
+    ASSERT_TRUE(dev);
+    EXPECT_FALSE(platform::makeSerialDevice(1));
+    ASSERT_TRUE(dev->open());
+    EXPECT_EQ(dev->baudRate(), 9600);
+
+    uint64_t t0 = platform::clock().nowMs();
+    EXPECT_EQ(resetPulse(*dev), sim::REPLY_ACK);
+    // 10 ms of rate change, 33.3 ms of pulse, 1.04 ms of answer: seen at the next tick.
+    EXPECT_EQ(platform::clock().nowMs() - t0, 45u);
+
+    std::vector<uint8_t> record;
+    ASSERT_TRUE(handshake(*dev, &record));
+    EXPECT_EQ(record, (std::vector<uint8_t>{0x01, 0, 4, 3, 0, 0, 1, 0, 0, 0, 1, 0, 0}));
+
+    put(*dev, {'2', 0xED, 0xFF});
+    EXPECT_EQ(waitByte(*dev, 1000), sim::REPLY_ACK);
+    EXPECT_EQ(waitByte(*dev, 1000), 0x8B);
+
+    EXPECT_TRUE(dev->hasModemLines());
+    EXPECT_TRUE(dev->cts());
+    dev->close();
+    EXPECT_FALSE(bench.link.portOpen());
+}
+
+TEST(SimInProcess, RateClimbStopsWhereTheProgrammerStops)
+{
+    struct Case {
+        int32_t maxBaud;
+        int32_t reached;
+    } cases[] = {{38400, 38400}, {19200, 19200}, {9600, 9600}};
+    for (const auto& c : cases) {
+        sim::SimConfig cfg;
+        cfg.maxBaud = c.maxBaud;
+        sim::InProcessBench bench(cfg);
+        auto dev = platform::makeSerialDevice(0);
+        ASSERT_TRUE(dev && dev->open());
+        ASSERT_GE(resetPulse(*dev), 0);
+        ASSERT_TRUE(handshake(*dev));
+        int32_t reached = 9600;
+        const int32_t rates[] = {9600, 19200, 38400};
+        for (uint8_t i = 3; i <= 4; ++i) {
+            if (setBaud(*dev, i + 1, rates[i - 2])) {
+                reached = rates[i - 2];
+                continue;
+            }
+            // Back to the last good rate: a new reset, then the rate command at 9600.
+            resetPulse(*dev);
+            setRate(*dev, 9600);
+            EXPECT_TRUE(setBaud(*dev, i, rates[i - 3])) << c.maxBaud;
+            break;
+        }
+        EXPECT_EQ(reached, c.reached);
+        EXPECT_EQ(bench.sim.baudRate(), c.reached);
+        EXPECT_EQ(bench.link.pcBaudRate(), c.reached);
+    }
+}
+
+TEST(SimInProcess, OutputDrainsAtLineRateAndFlushDropsUnsentBytes)
+{
+    sim::InProcessBench bench;
+    auto dev = platform::makeSerialDevice(0);
+    ASSERT_TRUE(dev && dev->open());
+    bench.sim.transcript().clear();
+    put(*dev, {'~', '~', '~', '~'});
+    EXPECT_EQ(dev->bytesToWrite(), 4u);
+    platform::clock().sleepMs(2);  // byte 1 done at 1.04 ms, byte 2 under way
+    EXPECT_EQ(dev->bytesToWrite(), 3u);
+    dev->clearOutput();
+    EXPECT_EQ(dev->bytesToWrite(), 1u);
+    platform::clock().sleepMs(5);
+    EXPECT_EQ(dev->bytesToWrite(), 0u);
+    EXPECT_EQ(bench.sim.transcript().fromPc(), (std::vector<uint8_t>{'~', '~'}));
+
+    // A rate change applies to what is written afterwards.
+    put(*dev, {'~'});
+    dev->setBaudRate(19200);
+    put(*dev, {'~'});
+    platform::clock().sleepMs(10);
+    const auto& e = bench.sim.transcript().entries();
+    ASSERT_GE(e.size(), 4u);
+    EXPECT_EQ(e[2].rate, 9600);
+    EXPECT_EQ(e[3].rate, 19200);
+    EXPECT_EQ(e[3].start, e[2].end);
+}
+
+TEST(SimInProcess, StartRequestAndGarblingOnThePcSide)
+{
+    sim::InProcessBench bench;
+    auto dev = platform::makeSerialDevice(0);
+    ASSERT_TRUE(dev && dev->open());
+    bench.clock.advance(100);
+    bench.link.sendStartRequest();
+    EXPECT_FALSE(dev->bytesAvailable());
+    EXPECT_EQ(waitByte(*dev, 100), sim::START_REQUEST);
+    EXPECT_EQ(platform::clock().nowMs(), 102u);
+
+    // The PC listening at another rate gets a wrong value.
+    dev->setBaudRate(19200);
+    bench.link.sendStartRequest();
+    EXPECT_EQ(waitByte(*dev, 100), static_cast<uint8_t>(~sim::START_REQUEST));
+
+    // Nothing waiting: the wait takes its whole time.
+    uint64_t t = platform::clock().nowMs();
+    EXPECT_FALSE(dev->waitReadable(40));
+    EXPECT_EQ(platform::clock().nowMs(), t + 40);
+}
+
+TEST(SimInProcess, OnePortOneUserAndAVanishedPort)
+{
+    sim::InProcessBench bench;
+    auto a = platform::makeSerialDevice(0);
+    auto b = platform::makeSerialDevice(0);
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(a->open());
+    EXPECT_FALSE(b->open());
+    a->close();
+    ASSERT_TRUE(b->open());
+
+    bench.link.vanish();
+    EXPECT_FALSE(b->isOpen());
+    EXPECT_FALSE(b->errorText().empty());
+    uint8_t c = '0';
+    EXPECT_EQ(b->write(&c, 1), 0u);
+    uint64_t t = platform::clock().nowMs();
+    EXPECT_FALSE(b->waitReadable(100));
+    EXPECT_EQ(platform::clock().nowMs(), t + 100);
+    b->close();
+    EXPECT_FALSE(platform::makeSerialDevice(0)->open());
+}
+
+TEST(SimInProcess, DevicesOutliveTheirLink)
+{
+    std::unique_ptr<SerialDevice> dev;
+    {
+        sim::InProcessBench bench;
+        dev = platform::makeSerialDevice(0);
+        ASSERT_TRUE(dev->open());
+    }
+    EXPECT_FALSE(dev->isOpen());
+    uint8_t c = '0';
+    EXPECT_EQ(dev->write(&c, 1), 0u);
+    dev->close();
+}
