@@ -1,0 +1,4 @@
+PRG header
+line two
+
+last
