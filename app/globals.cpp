@@ -1,0 +1,21 @@
+// Storage of the program-wide globals; the parts that own them fill them (see app/globals.h).
+#include "app/globals.h"
+#include "app/profile.h"
+
+char cmdLine[128];
+char startDir[128];
+char argFile[128];
+char argDevice[128];
+short argTrace = 0;
+char traceBuf[128];
+
+char portName[6][10];
+long baudTable[8] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+char baudName[8][10];
+
+char devFamily[DEVICE_DB_SLOTS][16];
+char devName[DEVICE_DB_SLOTS][16];
+char devAlgo[DEVICE_DB_SLOTS][10];
+char devSize[DEVICE_DB_SLOTS][16];
+
+Profile profile;

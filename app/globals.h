@@ -1,0 +1,28 @@
+// Program-wide globals of the application: the command line, the serial port and baud-rate lists,
+// and the device database tables. All texts are NUL-terminated and keep the sizes below, which
+// decide where a text is cut; copy into them only with copyText (app/textutil.h).
+#pragma once
+
+// Command line and start-up.
+extern char cmdLine[128];    // the program's own path as started
+extern char startDir[128];   // directory of cmdLine without trailing separator: the program directory
+extern char argFile[128];    // design file named with -F; "" when none
+extern char argDevice[128];  // device named with -D, upper case; "" when none
+extern short argTrace;       // 1 with -T: trace lines go to TRACE.TXT
+extern char traceBuf[128];   // scratch buffer for formatting a line before dprint
+
+// Appends one stamped line to the trace file while tracing is on (defined with the program entry).
+void dprint(const char* text);
+
+// Serial ports and baud rates offered by the communications dialog; each list ends with "".
+extern char portName[6][10];  // "AUTO", then every port that opened at start-up
+extern long baudTable[8];     // the programmer's rates by the index that CMD_SET_BAUD carries
+extern char baudName[8][10];  // "AUTO", "1200" ... "38400"
+
+// The device database, four parallel tables read once at start-up; entry i of each belongs to the
+// same device. The first entry with an empty device name ends the tables.
+constexpr int DEVICE_DB_SLOTS = 100;  // at most 99 entries and the end mark
+extern char devFamily[DEVICE_DB_SLOTS][16];
+extern char devName[DEVICE_DB_SLOTS][16];
+extern char devAlgo[DEVICE_DB_SLOTS][10];
+extern char devSize[DEVICE_DB_SLOTS][16];
