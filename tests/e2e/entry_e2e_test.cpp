@@ -1,0 +1,353 @@
+// The real program in a real X window: sorvikw under Xvfb against sorvik-sim on a pty finds the
+// programmer with no settings file (AUTO port, AUTO baud, up to 38400), idles without using the
+// processor, ends through File > Exit with status 0 and leaves its trace; a second copy brings
+// the first to the front and ends with status 1. Every step is bounded; every child is killed.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/clock.h"
+
+namespace {
+
+const QString kSim = QStringLiteral(SORVIK_BINARY_DIR "/bin/sorvik-sim");
+const QString kProgDir = QStringLiteral(SORVIK_PROGDIR);
+const QString kCaption = QStringLiteral("Dovrel Sorvik Programmer");
+
+uint64_t nowMs() { return platform::clock().nowMs(); }
+
+// Polls cond every 20 ms until it holds or ms have passed.
+bool waitFor(const std::function<bool()>& cond, int ms)
+{
+    const uint64_t deadline = nowMs() + static_cast<uint64_t>(ms);
+    while (nowMs() < deadline) {
+        if (cond())
+            return true;
+        platform::clock().sleepMs(20);
+    }
+    return cond();
+}
+
+// A child process that is always gone when the object goes.
+class Child {
+public:
+    Child() { process.setProcessChannelMode(QProcess::MergedChannels); }
+    ~Child() { stop(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    void stop()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.kill();
+        process.waitForFinished(3000);
+    }
+    bool running() { return !process.waitForFinished(0) && process.state() != QProcess::NotRunning; }
+    // Waits for the end; true when it ended within ms.
+    bool finished(int ms) { return process.state() == QProcess::NotRunning || process.waitForFinished(ms); }
+    std::string output() { return process.readAll().toStdString(); }
+
+    QProcess process;
+};
+
+std::string slurp(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll().toStdString();
+}
+
+// The texts of the trace lines without their stamps; every line must carry one.
+std::vector<std::string> traceTexts(const std::string& trace)
+{
+    static const QRegularExpression stamp(R"(^\d\d/\d\d/\d{4}-\d\d:\d\d:\d\d-> )");
+    std::vector<std::string> texts;
+    for (const QString& l : QString::fromStdString(trace).split("\r\n", Qt::SkipEmptyParts)) {
+        const auto m = stamp.match(l);
+        EXPECT_TRUE(m.hasMatch()) << l.toStdString();
+        texts.push_back(l.mid(m.capturedLength()).toStdString());
+    }
+    return texts;
+}
+
+::testing::AssertionResult inOrder(const std::vector<std::string>& have, const std::vector<std::string>& want)
+{
+    size_t at = 0;
+    for (const std::string& w : want) {
+        while (at < have.size() && have[at] != w)
+            ++at;
+        if (at == have.size())
+            return ::testing::AssertionFailure() << "missing or out of order: '" << w << "'";
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Processor time a process has used, in clock ticks.
+long cpuTicks(qint64 pid)
+{
+    const std::string stat = slurp(QStringLiteral("/proc/%1/stat").arg(pid));
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    const QStringList f = QString::fromStdString(stat.substr(close + 2)).split(' ');
+    // After the name: state is field 3 of the file, utime 14 and stime 15.
+    if (f.size() < 13)
+        return -1;
+    return f[11].toLong() + f[12].toLong();
+}
+
+class EntryE2E : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        ASSERT_TRUE(QFileInfo(kProgDir + "/sorvikw").isExecutable());
+        ASSERT_TRUE(tmp.isValid());
+        startXvfb();
+        ASSERT_GT(display, 0) << "no free display for Xvfb";
+        copyProgramDirectory();
+        runtime = tmp.filePath("runtime");
+        ASSERT_EQ(::mkdir(runtime.toLocal8Bit().constData(), 0700), 0);
+
+        link = tmp.filePath("com1");
+        sim.process.start(kSim, {"--link", link, "--transcript", tmp.filePath("transcript.txt")});
+        ASSERT_TRUE(sim.process.waitForStarted(5000));
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(link); }, 10000)) << sim.output();
+    }
+
+    void TearDown() override
+    {
+        second.stop();
+        cover.stop();
+        app.stop();
+        sim.stop();
+        xvfb.stop();
+    }
+
+    void startXvfb()
+    {
+        for (int n = 91; n < 200 && display == 0; ++n) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            xvfb.process.start("Xvfb", {QStringLiteral(":%1").arg(n), "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+            if (!xvfb.process.waitForStarted(5000))
+                continue;
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            if (waitFor([&] { return QFileInfo::exists(socket) || !xvfb.running(); }, 10000) && xvfb.running())
+                display = n;
+            else
+                xvfb.stop();  // somebody took that display first
+        }
+    }
+
+    // A program directory of our own: the program and its data files, no settings file.
+    void copyProgramDirectory()
+    {
+        prog = tmp.filePath("prog");
+        ASSERT_TRUE(QDir().mkpath(prog));
+        for (const QFileInfo& f : QDir(kProgDir).entryInfoList(QDir::Files)) {
+            if (f.fileName() == "SORVIK.INI" || f.fileName() == "TRACE.TXT")
+                continue;
+            ASSERT_TRUE(QFile::copy(f.filePath(), prog + "/" + f.fileName())) << f.fileName().toStdString();
+        }
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SORVIK_COM1", link);
+        env.insert("SORVIK_COM2", "none");
+        env.insert("SORVIK_COM3", "none");
+        env.insert("SORVIK_COM4", "none");
+        env.insert("DISPLAY", QStringLiteral(":%1").arg(display));
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("SORVIK_RUNTIME_DIR", runtime);
+        return env;
+    }
+
+    void startProgram(Child& child, const QStringList& args)
+    {
+        child.process.setProcessEnvironment(environment());
+        child.process.setWorkingDirectory(prog);
+        child.process.start(prog + "/sorvikw", args);
+        ASSERT_TRUE(child.process.waitForStarted(5000));
+    }
+
+    // xdotool on our display; its output, trimmed.
+    std::string xdotool(const QStringList& args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", QStringLiteral(":%1").arg(display));
+        p.setProcessEnvironment(env);
+        p.start("xdotool", args);
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished(1000);
+            return {};
+        }
+        return p.readAllStandardOutput().trimmed().toStdString();
+    }
+
+    std::vector<std::string> windowsTitledLikeUs()
+    {
+        std::vector<std::string> ids;
+        for (const QString& l : QString::fromStdString(xdotool({"search", "--name", "^" + kCaption + "$"})).split('\n'))
+            if (!l.trimmed().isEmpty())
+                ids.push_back(l.trimmed().toStdString());
+        return ids;
+    }
+
+    std::string trace() const { return slurp(prog + "/TRACE.TXT"); }
+
+    // The top-level windows that have a name, topmost first.
+    std::vector<std::string> stacking()
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start("xwininfo", {"-root", "-children", "-int"});
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished(1000);
+            return {};
+        }
+        static const QRegularExpression line(R"(^\s+(\d+) "[^"]+":)");
+        std::vector<std::string> ids;
+        for (const QString& l : QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n'))
+            if (const auto m = line.match(l); m.hasMatch())
+                ids.push_back(m.captured(1).toStdString());
+        return ids;
+    }
+    long position(const std::string& window)
+    {
+        const auto ids = stacking();
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] == window)
+                return static_cast<long>(i);
+        return -1;
+    }
+
+    // Started with -T: the window is up and the first programmer search has ended.
+    std::string startAndWaitForTheProgrammer(Child& child)
+    {
+        startProgram(child, {"-T"});
+        std::string window;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                const auto ids = windowsTitledLikeUs();
+                window = ids.empty() ? "" : ids.front();
+                return !window.empty() || !child.running();
+            },
+            30000));
+        EXPECT_FALSE(window.empty()) << "no window; program said: " << child.output();
+        EXPECT_TRUE(waitFor([&] { return trace().find("  End - initProgrammer ()") != std::string::npos; }, 30000))
+            << trace();
+        return window;
+    }
+
+    QTemporaryDir tmp;
+    int display = 0;
+    QString prog, runtime, link;
+    Child xvfb, sim, app, second, cover;
+};
+
+TEST_F(EntryE2E, FindsTheProgrammerIdlesQuietlyAndExitsThroughTheMenu)
+{
+    const std::string window = startAndWaitForTheProgrammer(app);
+    ASSERT_FALSE(window.empty());
+
+    // Idle: the loop sleeps between polls of the line.
+    const long before = cpuTicks(app.process.processId());
+    platform::clock().sleepMs(2000);
+    const long after = cpuTicks(app.process.processId());
+    ASSERT_GE(before, 0);
+    const double share = static_cast<double>(after - before) / (2.0 * static_cast<double>(sysconf(_SC_CLK_TCK)));
+    EXPECT_LT(share, 0.05) << "processor share while idle";
+
+    // File > Exit from the keyboard.
+    xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
+    xdotool({"key", "alt+f"});
+    platform::clock().sleepMs(300);
+    xdotool({"key", "x"});
+    ASSERT_TRUE(app.finished(20000)) << "still running after File > Exit";
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0);
+
+    // The programmer answered the handshake at 38400 baud.
+    sim.process.terminate();
+    ASSERT_TRUE(sim.finished(10000));
+    const std::string transcript = slurp(tmp.filePath("transcript.txt"));
+    EXPECT_TRUE(QString::fromStdString(transcript)
+                    .contains(QRegularExpression(R"(PC->SIM\s+30 '0'\s+38400\s*\n[^\n]*SIM->PC\s+01 '.'\s+38400)")))
+        << transcript;
+
+    const auto texts = traceTexts(trace());
+    EXPECT_TRUE(inOrder(texts, {
+                                   "START -> app.run ()",
+                                   "  Start - TApp::InitMainWindow ()",
+                                   "  Enabling CTL3D",
+                                   " Start - Building TFrame",
+                                   "  Device DB Loaded",
+                                   "  After reading ini file. iniFile=0",
+                                   "  Number of ports = 1",
+                                   " End - Building TFrame",
+                                   "  End - TApp::InitMainWindow ()",
+                                   "  Post Initialize Message",
+                                   "  Start - initProgrammer ()",
+                                   "  Start - findProgrammer ()",
+                                   "  STATUSLINE ->  Trying 38400 Baud on COM1",
+                                   "  End - findProgrammer ()",
+                                   "  End - initProgrammer ()",
+                                   "quitPending==TRUE",
+                                   "PostQuitMessage",
+                                   " Start - Deleting TFrame",
+                                   " End - Deleting TFrame",
+                                   "END -> app.run ()",
+                               }));
+}
+
+TEST_F(EntryE2E, SecondCopyBringsTheFirstToTheFrontAndEnds)
+{
+    const std::string window = startAndWaitForTheProgrammer(app);
+    ASSERT_FALSE(window.empty());
+
+    // Another program's window over the first copy's.
+    if (QStandardPaths::findExecutable("xmessage").isEmpty())
+        GTEST_SKIP() << "xmessage is not installed";
+    cover.process.setProcessEnvironment(environment());
+    cover.process.start("xmessage", {"-geometry", "700x500+0+0", "cover"});
+    ASSERT_TRUE(cover.process.waitForStarted(5000));
+    ASSERT_TRUE(waitFor([&] { return stacking().size() > 1 && stacking().front() != window; }, 10000));
+    ASSERT_GT(position(window), 0) << "the first copy is covered";
+
+    startProgram(second, {});
+    ASSERT_TRUE(second.finished(20000)) << "the second copy still runs";
+    EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process.exitCode(), 1);
+    EXPECT_EQ(windowsTitledLikeUs().size(), 1u) << "the second copy showed a window";
+    EXPECT_TRUE(waitFor([&] { return !stacking().empty() && stacking().front() == window; }, 5000))
+        << "the first copy did not come to the front";
+    EXPECT_TRUE(app.running());
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// The dialog shown when the programmer does not answer: what to check, and Retry, Setup and Exit.
+#pragma once
+
+#include <QWidget>  // before the window headers, which keep a QPointer<QWidget>
+
+#include "platform/dialog.h"
+
+// Answers of the dialog besides Retry (1) and Esc (2).
+constexpr int SETUP_DIALOG_SETUP = 6;
+constexpr int SETUP_DIALOG_EXIT = 7;
+
+class TSetupDialog : public TDialog {
+public:
+    TSetupDialog(TWindow* parent, const char* resName);
+    ~TSetupDialog() override;
+
+    void SetupWindow() override;
+
+    void CmSetup();  // closes with 6
+    void CmQuit();   // closes with 7
+    void CmHelp();   // help topic 20; the dialog stays
+
+    DECLARE_RESPONSE_TABLE(TSetupDialog);
+};
