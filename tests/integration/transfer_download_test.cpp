@@ -391,8 +391,9 @@ TEST_F(TransferDownload, FailuresShowTheirMessage)
         EXPECT_EQ(beeps() > 0, c.beep);
         Bytes sent = fromPc();
         EXPECT_EQ(!sent.empty(), c.handshake);
-        if (c.sentNothing)
+        if (c.sentNothing) {
             EXPECT_TRUE(beyondHandshake().empty());
+        }
         EXPECT_EQ(frame->abortFlag, 0);
         EXPECT_EQ(frame->gaugeOpen, 0);
         transfer->faults = sim::TransferFaults{};

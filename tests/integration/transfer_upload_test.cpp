@@ -159,8 +159,9 @@ TEST_F(TransferUpload, ProgramFilesWithTrailerAndSecondBank)
         std::vector<std::string> l = lines(expect);
         const size_t trailer = (size + 15) / 16;
         EXPECT_EQ(l[trailer].substr(0, 13), ":02FFFE005AA5");
-        if (c.twoBanks)
+        if (c.twoBanks) {
             EXPECT_EQ(l[trailer + 1], ":020000021000EC");
+        }
         EXPECT_EQ(l.back(), ":00000001FF");
     }
 }
@@ -245,8 +246,9 @@ TEST_F(TransferUpload, FailuresKeepWhatWasWritten)
         EXPECT_GT(beeps(), 0);
         Bytes sent = fromPc();
         EXPECT_EQ(!sent.empty(), c.handshake);
-        if (!c.fileMade && c.handshake)
+        if (!c.fileMade && c.handshake) {
             EXPECT_TRUE(beyondHandshake().empty()) << "nothing read";
+        }
         EXPECT_EQ(exists(path(c.name)), c.fileMade);
         EXPECT_EQ(!sent.empty() && sent.back() == 0x1B, c.abortByte);
         EXPECT_EQ(frame->noPump, 0);
