@@ -4,6 +4,7 @@
 #include "app/frame.h"
 #include "app/globals.h"
 #include "app/logo.h"
+#include "app/profile.h"
 #include "app/textutil.h"
 #include "platform/application.h"
 #include "platform/messages.h"
@@ -16,6 +17,27 @@ constexpr long LOGO_LINGER_MS = 1000;   // the last search status stays readable
 
 constexpr CommandShape QUIT_SHAPE{false, true, 11};
 constexpr CommandShape STARTUP_SHAPE{false, true, NO_HELP_TEST};
+constexpr CommandShape RESET_SHAPE{false, true, 17};
+constexpr CommandShape HANDLER_SHAPE{false, true, 24};
+// Sound has no busy test: it may be switched while an operation runs.
+constexpr CommandShape SOUND_SHAPE{false, false, 22};
+
+// The commands that need a selected device, and what more each needs.
+struct EnableRule {
+    unsigned id;
+    bool handlerModeOff;  // greyed while the part handler drives the programmer
+    short isPld;          // the family the command serves: 0 serial PROM, 1 PLD, ANY_FAMILY
+};
+constexpr short ANY_FAMILY = -1;
+
+constexpr EnableRule ENABLE_RULES[] = {
+    {CM_OPTIONSPROGRAM, false, ANY_FAMILY},   {CM_OPTIONSVERIFY, false, ANY_FAMILY},
+    {CM_OPTIONSCHECKSUM, true, ANY_FAMILY},   {CM_FILECREATEFILE, true, ANY_FAMILY},
+    {CM_OPTIONSLOAD, true, ANY_FAMILY},       {CM_OPTIONSBLANK, false, ANY_FAMILY},
+    {CM_OPTIONSSIGNATURE, true, 1},           {CM_OPTIONSAPPEND, true, 0},
+    {CM_OPTIONSHANDLEROFF, false, ANY_FAMILY}, {CM_OPTIONSHANDLERON, false, ANY_FAMILY},
+    {CM_FILEDESIGNFILE, false, ANY_FAMILY},
+};
 
 // The splash caption: the version label, one blank and the program's version.
 void logoCaption(const TFrame& frame, char (&caption)[128])
@@ -74,6 +96,70 @@ void TFrame::CmReInitialize()
     if (!commandMayRun(*this, STARTUP_SHAPE))
         return;
     initProgrammer(0);
+}
+
+void TFrame::CmOptionsReset()
+{
+    if (!commandMayRun(*this, RESET_SHAPE))
+        return;
+    resetProgrammer();
+}
+
+void TFrame::CmOptionsHandlerOn()
+{
+    if (!commandMayRun(*this, HANDLER_SHAPE))
+        return;
+    enableHandler();
+}
+
+void TFrame::CmOptionsHandlerOff()
+{
+    if (!commandMayRun(*this, HANDLER_SHAPE))
+        return;
+    disableHandler();
+}
+
+void TFrame::CmOptionsSoundOn()
+{
+    if (!commandMayRun(*this, SOUND_SHAPE))
+        return;
+    soundFlag = 1;
+    beep();  // the operator hears that sound is on
+}
+
+void TFrame::CmOptionsSoundOff()
+{
+    if (!commandMayRun(*this, SOUND_SHAPE))
+        return;
+    soundFlag = 0;
+    beep();  // silent now: the same call every other refusal makes
+}
+
+void TFrame::CmAbortOperation()
+{
+    removeToolTip();
+    // The running operation sees the flag at its next poll; with nothing running there is nothing
+    // to abort.
+    if (busyFlag == 1)
+        abortFlag = 1;
+    else
+        beep();
+}
+
+void TFrame::CommandEnabler(TCommandEnabler& ce)
+{
+    for (const EnableRule& rule : ENABLE_RULES) {
+        if (rule.id != ce.GetId())
+            continue;
+        bool enabled = profile.device[0] != '\0';
+        if (rule.handlerModeOff && handlerMode == 1)
+            enabled = false;
+        if (rule.isPld != ANY_FAMILY && profile.isPld != rule.isPld)
+            enabled = false;
+        ce.Enable(enabled);
+        return;
+    }
+    // Bound only to the ids above; any other stays as the library decides.
 }
 
 void TFrame::CmLogoOn()

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/profile.h"
+#include "app/textutil.h"
 #include "app/tooltip.h"
 #include "support/frame_fixture.h"
 #include "platform/application.h"
@@ -35,8 +37,18 @@ protected:
         f = b.frame();
         ASSERT_NE(f, nullptr);
         activate(f->GetHandle());
+        selectSerialProm();
         b.runUntilIdle();  // the control bar asks for its buttons' states
         parkPointer();
+    }
+
+    // A serial PROM as the selected device: the device commands of that family are enabled,
+    // Signature String (for the other families) stays greyed.
+    static void selectSerialProm()
+    {
+        copyText(profile.device, "ZRS256");
+        copyText(profile.family, "ZRSELK");
+        profile.isPld = 0;
     }
 
     void TearDown() override
@@ -111,7 +123,7 @@ protected:
     TFrame* f = nullptr;
 };
 
-// A walk of the pointer over the bar, with no device selected: the device commands are greyed.
+// A walk of the pointer over the bar, with a serial PROM selected: Signature String is greyed.
 struct HoverStep {
     const char* what;
     int button;  // 0: off the bar
@@ -120,18 +132,20 @@ struct HoverStep {
 };
 
 const HoverStep HOVER_WALK[] = {
-    {"enabled button", CM_FILESELECTDEVICE, "Selects Device to be Programmed", "Select Device"},
+    {"enabled button", CM_FILEDESIGNFILE, "Selects File to be Programmed", "Select File"},
     {"straight on to the next enabled button", CM_ABORTOPERATION, "Aborts the Current Operation", "Abort Operation"},
-    {"disabled button: text, no tip", CM_OPTIONSPROGRAM, "Programs Device with File Selected", "<none>"},
+    {"disabled button: text, no tip", CM_OPTIONSSIGNATURE, "Displays the Signature String for EPLD Devices",
+     "<none>"},
     {"off the bar", 0, "", "<none>"},
-    {"back on the bar: a fresh tip", CM_FILEPROFILELOAD, "Loads a User Defined Device Profile", "Load Profile"},
+    {"back on the bar: a fresh tip", CM_OPTIONSPROGRAM, "Programs Device with File Selected", "Program Device"},
     {"leaving removes it", 0, "", "<none>"},
 };
 
 TEST_F(HelpFrame, PointerWalkOverTheControlBar)
 {
-    ASSERT_FALSE(f->controlBar->GadgetWithId(CM_OPTIONSPROGRAM)->GetEnabled());
-    ASSERT_TRUE(f->controlBar->GadgetWithId(CM_FILESELECTDEVICE)->GetEnabled());
+    ASSERT_FALSE(f->controlBar->GadgetWithId(CM_OPTIONSSIGNATURE)->GetEnabled());
+    ASSERT_TRUE(f->controlBar->GadgetWithId(CM_FILEDESIGNFILE)->GetEnabled());
+    ASSERT_TRUE(f->controlBar->GadgetWithId(CM_OPTIONSPROGRAM)->GetEnabled());
     for (const HoverStep& s : HOVER_WALK) {
         SCOPED_TRACE(s.what);
         TPoint at;
@@ -187,14 +201,14 @@ TEST_F(HelpFrame, TipNearTheRightEdgeEndsAtThePointer)
 
 TEST_F(HelpFrame, NoHelpWhileBusyAndATipUpGoes)
 {
-    pointAt(CM_FILESELECTDEVICE);
+    pointAt(CM_FILEDESIGNFILE);
     ASSERT_NE(f->toolTip, nullptr);
     f->busyFlag = 1;
     pointAt(CM_ABORTOPERATION);
     EXPECT_EQ(f->toolTip, nullptr);
-    EXPECT_EQ(statusLine(), "Selects Device to be Programmed");
+    EXPECT_EQ(statusLine(), "Selects File to be Programmed");
     parkPointer();
-    EXPECT_EQ(statusLine(), "Selects Device to be Programmed");
+    EXPECT_EQ(statusLine(), "Selects File to be Programmed");
     f->busyFlag = 0;
     pointAt(CM_ABORTOPERATION);
     EXPECT_EQ(tipText(), "Abort Operation");
@@ -212,10 +226,10 @@ TEST_F(HelpFrame, NoTipWhileAnotherWindowIsActive)
     other.Show(SW_SHOWNORMAL);
     activate(other.GetHandle());
     ASSERT_FALSE(f->IsActiveWindow());
-    ASSERT_TRUE(f->controlBar->GadgetWithId(CM_FILESELECTDEVICE)->GetEnabled());
+    ASSERT_TRUE(f->controlBar->GadgetWithId(CM_FILEDESIGNFILE)->GetEnabled());
 
-    pointAt(CM_FILESELECTDEVICE);
-    EXPECT_EQ(statusLine(), "Selects Device to be Programmed");
+    pointAt(CM_FILEDESIGNFILE);
+    EXPECT_EQ(statusLine(), "Selects File to be Programmed");
     EXPECT_EQ(f->toolTip, nullptr);
     other.Destroy();
 }
@@ -236,6 +250,16 @@ protected:
     {
         menu->setActiveAction(menu->actions().at(position));
         settle();
+    }
+
+    // Opens the submenu at position as the operator does from the keyboard.
+    QMenu* openSubmenu(QMenu* menu, int position)
+    {
+        highlight(menu, position);
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(menu, &right);
+        settle();
+        return menu->actions().at(position)->menu();
     }
 };
 
@@ -282,7 +306,7 @@ TEST_F(HelpMenus, SystemMenuItemShowsTheEmptyText)
 
 TEST_F(HelpMenus, SubmenuTakesTheTipAway)
 {
-    pointAt(CM_FILESELECTDEVICE);
+    pointAt(CM_FILEDESIGNFILE);
     ASSERT_NE(f->toolTip, nullptr);
     SendMessage(f, WM_MENUSELECT, MAKEWPARAM(8, unsigned{MF_HILITE} | MF_POPUP),
                 reinterpret_cast<LPARAM>(GetSubMenu(GetMenu(f), 0)));
@@ -296,20 +320,30 @@ TEST_F(HelpMenus, F1OnAnOpenMenuShowsTheItemsTopic)
     struct Case {
         const char* what;
         int top;
+        int submenu;  // position of the submenu that holds the item, -1 for none
         int position;
         const char* anchor;
         std::function<bool()> commandRan;  // whether the command did its work
     };
+    // Reset Programmer sets the quantity back to 1 when it runs.
+    profile.quantity = 5;
+    ASSERT_EQ(f->soundFlag, 1);
     const Case cases[] = {
-        {"Help > Contents", 2, 0, "contents", nullptr},
-        {"File > Select Device", 0, 0, "ctx-8", [&] { return b.countShown("SELECT_DEVICE_DIALOG") > 0; }},
-        {"File > Exit", 0, 12, "ctx-11", [&] { return f->quitPending == 1; }},
+        {"Help > Contents", 2, -1, 0, "contents", nullptr},
+        {"Options > Sound > Off", 1, 15, 2, "ctx-22", [&] { return f->soundFlag == 0; }},
+        {"Options > Reset Programmer", 1, -1, 10, "ctx-17", [&] { return profile.quantity == 1; }},
+        {"File > Exit", 0, -1, 12, "ctx-11", [&] { return f->quitPending == 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WinHelp(nullptr, "", HELP_QUIT, 0);
         QMenu* menu = openTop(c.top);
         ASSERT_NE(menu, nullptr);
+        if (c.submenu >= 0) {
+            menu = openSubmenu(menu, c.submenu);
+            ASSERT_NE(menu, nullptr);
+            ASSERT_EQ(QApplication::activePopupWidget(), menu);
+        }
         highlight(menu, c.position);
         const unsigned command = menu->actions().at(c.position)->data().toUInt();
 
