@@ -58,6 +58,7 @@ const char* faultName(Fault f)
     case Fault::LateSum: return "late sum";
     case Fault::ZeroAlgorithmVersion: return "no algorithm version";
     case Fault::Garbage: return "garbage";
+    case Fault::SilenceCommand: return "silence for one command";
     }
     return "?";
 }
@@ -226,6 +227,9 @@ void Simulator::dispatch(uint8_t b)
     if (!active_)
         return;
     activeSilenced_ = takeFault(Fault::Silence);
+    const FaultState& perCommand = faults_[static_cast<size_t>(Fault::SilenceCommand)];
+    if (!activeSilenced_ && perCommand.times != 0 && perCommand.value == b)
+        activeSilenced_ = takeFault(Fault::SilenceCommand);
     if (activeSilenced_)
         transcript_.noteLast("silenced");
     if (runHandler([&] { return active_->begin(*this); }))
@@ -247,7 +251,10 @@ void Simulator::reset()
     }
     dropQueuedOutput();
     baud_ = RESET_BAUD;
+    ++resets_;
     transcript_.event(now_, "reset, simulator rate " + std::to_string(RESET_BAUD));
+    if (resetHook_)
+        resetHook_(*this, resets_);
     // The answer to the pulse counts like a command's reply for the faults.
     silenced_ = takeFault(Fault::Silence);
     if (silenced_)
@@ -312,6 +319,14 @@ void Simulator::sendRaw(const std::vector<uint8_t>& bytes, SimTime at)
         return;
     for (uint8_t b : bytes)
         output_.push_back({b, now_, 0, "unsolicited"});
+}
+
+void Simulator::sendRawAt(const std::vector<uint8_t>& bytes, SimTime at)
+{
+    if (vanished_)
+        return;
+    for (uint8_t b : bytes)
+        output_.push_back({b, at, 0, "unsolicited"});
 }
 
 void Simulator::dropQueuedOutput()
@@ -435,8 +450,16 @@ void registerLinkCommands(Simulator& sim)
     // The two parameter bytes carry nothing the simulator needs.
     sim.registerCommand(CMD_READ_ADAPTER_ID, 2, [](Simulator& s, const std::vector<uint8_t>& p) {
         s.note("parameters " + hexByte(p[0]) + " " + hexByte(p[1]));
-        s.reply({REPLY_ACK, s.state().adapterId});
+        s.reply({s.config().adapterAck, s.state().adapterId});
     });
+
+    // Handler mode on and off: one acknowledge byte each.
+    for (uint8_t command : {CMD_HANDLER_MODE_ON, CMD_HANDLER_MODE_OFF})
+        sim.registerCommand(command, 0, [command](Simulator& s, const std::vector<uint8_t>&) {
+            s.state().handlerMode = command == CMD_HANDLER_MODE_ON;
+            s.note(s.state().handlerMode ? "handler mode on" : "handler mode off");
+            s.reply({s.config().handlerModeAck});
+        });
 
     sim.registerCommand(CMD_ABORT, 0, [](Simulator& s, const std::vector<uint8_t>&) {
         s.note("abort");

@@ -67,8 +67,9 @@ enum class Fault {
     LateSum,               // the next handshake sums come value ms after byte 12
     ZeroAlgorithmVersion,  // the next version records report no algorithm
     Garbage,               // value garbage bytes before the next replies
+    SilenceCommand,        // the next commands whose byte is value get no reply (others answer)
 };
-constexpr size_t FAULT_COUNT = 6;
+constexpr size_t FAULT_COUNT = 7;
 const char* faultName(Fault f);
 
 struct SimConfig {
@@ -81,6 +82,10 @@ struct SimConfig {
     uint32_t resetReplyDelayMs = 0;
     // Processing time before the first byte of every reply.
     uint32_t responseDelayMs = 0;
+    // The acknowledge byte of the adapter-id read and of the handler-mode commands ('M', 'Q'); a
+    // programmer that answers something else is what the PC must report.
+    uint8_t adapterAck = REPLY_ACK;
+    uint8_t handlerModeAck = REPLY_ACK;
 };
 
 class Simulator {
@@ -124,11 +129,22 @@ public:
     void sendStartRequest(SimTime at);
     // Sends bytes of its own (unsolicited, no faults applied).
     void sendRaw(const std::vector<uint8_t>& bytes, SimTime at);
+    // The same, the first byte's start bit at `at`, which may lie ahead: nothing runs now. Bytes
+    // queued later (replies included) go after these.
+    void sendRawAt(const std::vector<uint8_t>& bytes, SimTime at);
     // The port vanishes: nothing more is received or sent; the link reports the port gone.
     void vanish(SimTime at);
     // The port vanishes once `bytes` more bytes from the PC have been handled (0: off).
     void setVanishAfterBytes(uint64_t bytes) { vanishAfter_ = bytes; }
     bool vanished() const { return vanished_; }
+
+    // --- resets ---
+    // Reset pulses seen so far.
+    unsigned resetCount() const { return resets_; }
+    // Called at every reset pulse with the count (1 for the first), before the pulse is answered,
+    // so a test can change the programmer's behaviour from a given reset on.
+    using ResetHook = std::function<void(Simulator& sim, unsigned resets)>;
+    void setResetHook(ResetHook hook) { resetHook_ = std::move(hook); }
 
     // --- faults ---
     void setFault(Fault f, uint32_t value = 0, int times = -1);
@@ -216,10 +232,12 @@ private:
     std::array<FaultState, FAULT_COUNT> faults_{};
     bool vanished_ = false;
     uint64_t vanishAfter_ = 0;
+    unsigned resets_ = 0;
+    ResetHook resetHook_;
 };
 
-// The handlers of the link commands: handshake, rate, adapter id and abort. The constructor
-// registers them; later command groups register theirs the same way.
+// The handlers of the link commands: handshake, rate, adapter id, abort and the handler-mode
+// switch. The constructor registers them; later command groups register theirs the same way.
 void registerLinkCommands(Simulator& sim);
 
 }  // namespace sim

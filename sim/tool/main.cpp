@@ -36,6 +36,8 @@ const char USAGE[] =
     "  --adapter N             socket adapter id (default 1; 255 = no adapter)\n"
     "  --max-baud RATE         highest rate the rate command may switch to (default 38400)\n"
     "  --reset-reply N         the byte that answers a reset pulse (default 6)\n"
+    "  --adapter-ack N         acknowledge byte of the adapter-id read (default 6)\n"
+    "  --handler-ack N         acknowledge byte of the handler-mode commands M and Q (default 6)\n"
     "  --response-delay MS     processing time before every reply (default 0)\n"
     "  --device FILE           load the device in the socket from FILE (raw bytes)\n"
     "  --ram FILE              on exit, write data RAM (banks 0, 1, 2: 192 KB raw) to FILE\n"
@@ -147,7 +149,8 @@ int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
             if (!need() || !sim::parseVersion(value, d))
                 return bad(name + " needs a version such as 4.30");
             (name == "--firmware" ? st.version.firmware : name == "--second" ? st.version.second : st.version.algorithm) = d;
-        } else if (name == "--version-byte" || name == "--adapter" || name == "--reset-reply") {
+        } else if (name == "--version-byte" || name == "--adapter" || name == "--reset-reply" ||
+                   name == "--adapter-ack" || name == "--handler-ack") {
             if (!need() || !parseNumber(value, 255, n))
                 return bad(name + " needs a byte value 0..255");
             uint8_t b = static_cast<uint8_t>(n);
@@ -155,6 +158,10 @@ int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
                 st.version.byte0 = b;
             else if (name == "--adapter")
                 st.adapterId = b;
+            else if (name == "--adapter-ack")
+                sim.config().adapterAck = b;
+            else if (name == "--handler-ack")
+                sim.config().handlerModeAck = b;
             else
                 sim.config().resetReply = b;
         } else if (name == "--max-baud") {
