@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "sim/protocol.h"
 #include "sim/simulator.h"
+#include "sim/transfer.h"
 
 namespace {
 
@@ -353,6 +354,8 @@ struct Pty {
 int main(int argc, char** argv)
 {
     sim::Simulator sim;
+    // The real program downloads and uploads through these; the tool answers them like the hardware.
+    auto transfers = sim::installTransferCommands(sim);
     Options opt;
     int parsed = parseOptions(argc, argv, opt, sim);
     if (parsed)
