@@ -157,19 +157,29 @@ static LengthResult bitstreamLength(std::string_view text, const AbortCheck& abo
     return r;
 }
 
-static LengthResult intelLength(std::string_view text)
+// The length a record file gives: measure(line, length) for every line; a line too long refuses it.
+template <class Measure>
+static LengthResult recordFileLength(std::string_view text, Measure measure)
 {
-    LengthResult r;
     LineReader lines(text, RECORD_LINE_MAX);
     std::string_view line;
+    uint32_t length = 0;
+    while (lines.next(line))
+        measure(line, length);
+    if (lines.tooLong())
+        return {0, {FormatError::LineTooLong, lines.lineNumber()}};
+    return {length, {}};
+}
+
+static LengthResult intelLength(std::string_view text)
+{
     uint32_t base = 0;
-    uint32_t highest = 0;
-    while (lines.next(line)) {
+    return recordFileLength(text, [&base](std::string_view line, uint32_t& highest) {
         if (line.empty() || line[0] != ':')
-            continue;
+            return;
         uint32_t type, count, address, segment;
         if (!readHex(line, 7, 2, type))
-            continue;
+            return;
         if (type == 2) {
             if (readHex(line, 9, 4, segment))
                 base = segment * 16;
@@ -178,11 +188,7 @@ static LengthResult intelLength(std::string_view text)
             if (last > highest)
                 highest = last;
         }
-    }
-    if (lines.tooLong())
-        return {0, {FormatError::LineTooLong, lines.lineNumber()}};
-    r.length = highest;
-    return r;
+    });
 }
 
 static bool isSRecord(std::string_view line)
@@ -192,47 +198,31 @@ static bool isSRecord(std::string_view line)
 
 static LengthResult motorolaLength(std::string_view text)
 {
-    LengthResult r;
-    LineReader lines(text, RECORD_LINE_MAX);
-    std::string_view line;
-    uint32_t highest = 0;
-    while (lines.next(line)) {
+    return recordFileLength(text, [](std::string_view line, uint32_t& highest) {
         if (!isSRecord(line))
-            continue;
+            return;
         uint32_t t = static_cast<uint32_t>(line[1] - '0');
         uint32_t count, address;
         if (!readHex(line, 2, 2, count) || !readHex(line, 4, 2 * (t + 1), address))
-            continue;
+            return;
         int dataBytes = static_cast<int>(count) - static_cast<int>(t + 1) - 1;
         if (dataBytes >= 1) {
             uint32_t last = address + static_cast<uint32_t>(dataBytes) - 1;
             if (last > highest)
                 highest = last;
         }
-    }
-    if (lines.tooLong())
-        return {0, {FormatError::LineTooLong, lines.lineNumber()}};
-    r.length = highest;
-    return r;
+    });
 }
 
 static LengthResult tektronixLength(std::string_view text)
 {
-    LengthResult r;
-    LineReader lines(text, RECORD_LINE_MAX);
-    std::string_view line;
-    uint32_t length = 0;
-    while (lines.next(line)) {
+    return recordFileLength(text, [](std::string_view line, uint32_t& length) {
         if (line.empty() || line[0] != '/' || isTekEndRecord(line))
-            continue;
+            return;
         uint32_t address, count;
         if (readHex(line, 1, 4, address) && readHex(line, 5, 2, count))
             length = address + count;
-    }
-    if (lines.tooLong())
-        return {0, {FormatError::LineTooLong, lines.lineNumber()}};
-    r.length = length;
-    return r;
+    });
 }
 
 LengthResult fileLength(std::string_view raw, int16_t format, const AbortCheck& aborted)
@@ -280,24 +270,8 @@ uint32_t getFileLength(const std::string& path, int16_t format, const AbortCheck
 
 int tekChecksumOf(std::string_view raw, uint32_t& lineNumber, FormatStatus* detail)
 {
-    std::string text = textMode(raw);
-    LineReader lines(text, RECORD_LINE_MAX);
-    std::string_view line;
-    FormatStatus st;
-    while (lines.next(line)) {
-        if (isTekEndRecord(line))
-            break;
-        if (line.empty() || line[0] != '/')
-            continue;
-        TekRecord rec;
-        if (!parseTekRecord(line, rec) || !tekRecordSumsMatch(rec)) {
-            st = {FormatError::BadRecord, lines.lineNumber()};
-            break;
-        }
-    }
-    if (lines.tooLong())
-        st = {FormatError::LineTooLong, lines.lineNumber()};
-    lineNumber = lines.lineNumber();
+    const std::string text = textMode(raw);
+    const FormatStatus st = walkTekRecords(text, [](const TekRecord&) {}, lineNumber);
     if (detail)
         *detail = st;
     return st.ok() ? 1 : 0;

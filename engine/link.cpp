@@ -42,6 +42,17 @@ void trace(const char* format, int value)
     dprint(traceBuf);
 }
 
+// Deletes one of the link's objects, if it exists, and traces it.
+template <class T>
+void deleteTraced(T*& object, const char* text)
+{
+    if (!object)
+        return;
+    delete object;
+    object = nullptr;
+    dprint(text);
+}
+
 void flushBoth(GFSerial* cp)
 {
     if (!cp)
@@ -172,26 +183,10 @@ short TFrame::initComm(short port)
 void TFrame::deinitComm()
 {
     dprint("  Start - deinitComm ()");
-    if (gfLs) {
-        delete gfLs;
-        gfLs = nullptr;
-        dprint("   after deleting gfLs");
-    }
-    if (gfDf) {
-        delete gfDf;
-        gfDf = nullptr;
-        dprint("   after deleting gfDf");
-    }
-    if (gfCp) {
-        delete gfCp;
-        gfCp = nullptr;
-        dprint("   after gdeleting gfCp");
-    }
-    if (gfSio) {
-        delete gfSio;
-        gfSio = nullptr;
-        dprint("   after deleting gfSio");
-    }
+    deleteTraced(gfLs, "   after deleting gfLs");
+    deleteTraced(gfDf, "   after deleting gfDf");
+    deleteTraced(gfCp, "   after gdeleting gfCp");
+    deleteTraced(gfSio, "   after deleting gfSio");
     dprint("  End - deinitComm ()");
 }
 

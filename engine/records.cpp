@@ -121,6 +121,30 @@ bool isTekEndRecord(std::string_view line)
     return line.substr(0, 8) == "/0000000";
 }
 
+FormatStatus walkTekRecords(std::string_view text, const std::function<void(const TekRecord&)>& visit,
+                            uint32_t& lineNumber)
+{
+    LineReader lines(text, RECORD_LINE_MAX);
+    std::string_view line;
+    FormatStatus st;
+    while (lines.next(line)) {
+        if (isTekEndRecord(line))
+            break;
+        if (line.empty() || line[0] != '/')
+            continue;
+        TekRecord rec;
+        if (!parseTekRecord(line, rec) || !tekRecordSumsMatch(rec)) {
+            st = {FormatError::BadRecord, lines.lineNumber()};
+            break;
+        }
+        visit(rec);
+    }
+    if (lines.tooLong())
+        st = {FormatError::LineTooLong, lines.lineNumber()};
+    lineNumber = lines.lineNumber();
+    return st;
+}
+
 // ---- download plans ----
 
 static std::vector<uint8_t> hexBytes(std::string_view hex)
@@ -143,27 +167,17 @@ static BlockPlan tektronixBlock(std::string_view raw, uint32_t start)
     plan.block.address = start;
     plan.block.length = len.length;
     // Stop where the checksum test stops, so that nothing it did not test is sent.
-    std::string text = textMode(raw);
-    LineReader lines(text, RECORD_LINE_MAX);
-    std::string_view line;
-    while (lines.next(line)) {
-        if (isTekEndRecord(line))
-            break;
-        if (line.empty() || line[0] != '/')
-            continue;
-        TekRecord rec;
-        if (!parseTekRecord(line, rec) || !tekRecordSumsMatch(rec)) {
-            plan.status = {FormatError::BadRecord, lines.lineNumber()};
-            plan.block.data.clear();
-            return plan;
-        }
-        std::vector<uint8_t> bytes = hexBytes(rec.dataHex);
-        plan.block.data.insert(plan.block.data.end(), bytes.begin(), bytes.end());
-    }
-    if (lines.tooLong()) {
-        plan.status = {FormatError::LineTooLong, lines.lineNumber()};
+    const std::string text = textMode(raw);
+    uint32_t lineNumber = 0;
+    plan.status = walkTekRecords(
+        text,
+        [&](const TekRecord& rec) {
+            std::vector<uint8_t> bytes = hexBytes(rec.dataHex);
+            plan.block.data.insert(plan.block.data.end(), bytes.begin(), bytes.end());
+        },
+        lineNumber);
+    if (!plan.status.ok())
         plan.block.data.clear();
-    }
     return plan;
 }
 
@@ -236,19 +250,31 @@ static FormatStatus checkLineLengths(std::string_view text)
     return {};
 }
 
-RecordPlan decodeMcs(std::string_view raw, uint32_t start)
+// A record file decoded line by line once every line has passed the length test:
+// decode(line, lineNumber, plan) adds the line's items; false ends the decoding (plan.status says why).
+template <class Decode>
+static RecordPlan decodeRecordFile(std::string_view raw, Decode decode)
 {
     RecordPlan plan;
-    std::string text = textMode(raw);
+    const std::string text = textMode(raw);
     plan.status = checkLineLengths(text);
     if (!plan.status.ok())
         return plan;
     LineReader lines(text, RECORD_LINE_MAX);
     std::string_view line;
-    uint32_t base = 0;
     while (lines.next(line)) {
+        if (!decode(line, lines.lineNumber(), plan))
+            break;
+    }
+    return plan;
+}
+
+RecordPlan decodeMcs(std::string_view raw, uint32_t start)
+{
+    uint32_t base = 0;
+    return decodeRecordFile(raw, [&base, start](std::string_view line, uint32_t lineNumber, RecordPlan& plan) {
         if (line.empty() || line[0] != ':')
-            continue;
+            return true;
         uint32_t type = 0, count = 0, address = 0, segment = 0;
         bool valid = checkMcsRecord(line) == 1;
         if (valid) {
@@ -260,18 +286,18 @@ RecordPlan decodeMcs(std::string_view raw, uint32_t start)
                 valid = readHex(line, 9, 4, segment);
         }
         if (!valid) {
-            plan.status = {FormatError::BadRecord, lines.lineNumber()};
-            return plan;
+            plan.status = {FormatError::BadRecord, lineNumber};
+            return false;
         }
         if (type == 2) {
             base = segment * 16;
-            continue;
+            return true;
         }
         if (type != 0)
-            continue;
+            return true;
         uint32_t absolute = address + base + start;
         RecordItem item;
-        item.line = lines.lineNumber();
+        item.line = lineNumber;
         if (count == 0) {
             item.kind = RecordItem::Kind::NotSent;
             item.block = recordBlock(absolute, {});
@@ -279,25 +305,18 @@ RecordPlan decodeMcs(std::string_view raw, uint32_t start)
             item.block = recordBlock(absolute, hexBytes(line.substr(9, 2 * count)));
         }
         plan.items.push_back(std::move(item));
-    }
-    return plan;
+        return true;
+    });
 }
 
 RecordPlan decodeExo(std::string_view raw, uint32_t start)
 {
-    RecordPlan plan;
-    std::string text = textMode(raw);
-    plan.status = checkLineLengths(text);
-    if (!plan.status.ok())
-        return plan;
-    LineReader lines(text, RECORD_LINE_MAX);
-    std::string_view line;
-    while (lines.next(line)) {
+    return decodeRecordFile(raw, [start](std::string_view line, uint32_t lineNumber, RecordPlan& plan) {
         if (line.size() < 2 || line[0] != 'S' || line[1] < '1' || line[1] > '3')
-            continue;
+            return true;
         if (checkExoRecord(line) != 1) {
-            plan.status = {FormatError::BadRecord, lines.lineNumber()};
-            return plan;
+            plan.status = {FormatError::BadRecord, lineNumber};
+            return false;
         }
         size_t t = static_cast<size_t>(line[1] - '0');
         uint32_t count = 0, address = 0;
@@ -305,11 +324,11 @@ RecordPlan decodeExo(std::string_view raw, uint32_t start)
         readHex(line, 4, 2 * (t + 1), address);
         size_t dataBytes = count - t - 2;
         RecordItem item;
-        item.line = lines.lineNumber();
+        item.line = lineNumber;
         item.block = recordBlock(address + start, hexBytes(line.substr(2 * t + 6, 2 * dataBytes)));
         plan.items.push_back(std::move(item));
-    }
-    return plan;
+        return true;
+    });
 }
 
 std::string mcsNotSentTrace(uint32_t absoluteAddress)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,11 @@ bool tekRecordSumsMatch(const TekRecord& rec);
 inline uint8_t nibbleSum(uint8_t byte) { return static_cast<uint8_t>((byte >> 4) + (byte & 0x0F)); }
 // Line that ends the Tektronix records: its first eight characters are "/0000000".
 bool isTekEndRecord(std::string_view line);
+// Walks the Tektronix records of a text-mode file up to the end record, calling visit for each data
+// record that parses and passes both sums. The first one that does not, or a line too long, ends
+// the walk with its status. lineNumber is the line last read.
+FormatStatus walkTekRecords(std::string_view text, const std::function<void(const TekRecord&)>& visit,
+                            uint32_t& lineNumber);
 
 // ---- download plans ----
 

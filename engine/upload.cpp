@@ -112,17 +112,43 @@ bool writeText(std::FILE* file, const std::string& text)
     return std::fwrite(text.data(), 1, text.size(), file) == text.size();
 }
 
+// The upload's file, created afresh; nullptr, after the warning and with the gauge closed, when it
+// cannot be.
+std::FILE* createUploadFile(TFrame& f, const char* path)
+{
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        warn(f, MSG_DATA_OPEN);
+        f.closeScale(1);
+    }
+    return file;
+}
+
+// The end of a record upload: the abort rule after an abort (the file keeps what it holds), else
+// the writer's closing records. 1 when the file is complete.
+template <class Writer>
+short finishRecordUpload(TFrame& f, std::FILE* file, Writer& writer)
+{
+    short result = 0;
+    if (f.abortFlag) {
+        uploadAbortRule(f);
+    } else {
+        writeText(file, writer.end());
+        result = 1;
+    }
+    std::fclose(file);
+    f.closeScale(1);
+    return result;
+}
+
 // Intel, Motorola and Tektronix files.
 short hexUpload(TFrame& f, const char* path, short format)
 {
     const uint32_t size = deviceSize(f);
     f.openScale(size);
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) {
-        warn(f, MSG_DATA_OPEN);
-        f.closeScale(1);
+    std::FILE* file = createUploadFile(f, path);
+    if (!file)
         return 0;
-    }
     formats::HexRecordWriter writer(format);
     std::vector<uint8_t> data;
     for (uint32_t address = 0; !f.abortFlag && address < size;) {
@@ -143,16 +169,7 @@ short hexUpload(TFrame& f, const char* path, short format)
         }
         address += length;
     }
-    short result = 0;
-    if (f.abortFlag) {
-        uploadAbortRule(f);
-    } else {
-        writeText(file, writer.end());
-        result = 1;
-    }
-    std::fclose(file);
-    f.closeScale(1);
-    return result;
+    return finishRecordUpload(f, file, writer);
 }
 
 // Program files: bank 0, its trailer, and for the two-bank parts bank 1 from address 0 again.
@@ -161,12 +178,9 @@ short prgUpload(TFrame& f, const char* path)
     const uint32_t size = deviceSize(f);
     const bool twoBanks = formats::isTwoBankEpld(profile.device);
     f.openScale(twoBanks ? 2ul * size : size);
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) {
-        warn(f, MSG_DATA_OPEN);
-        f.closeScale(1);
+    std::FILE* file = createUploadFile(f, path);
+    if (!file)
         return 0;
-    }
     formats::PrgFileWriter writer;
     std::vector<uint8_t> data;
     uint8_t bank = formats::MEM_BANK0;
@@ -199,28 +213,16 @@ short prgUpload(TFrame& f, const char* path)
             }
         }
     }
-    short result = 0;
-    if (f.abortFlag) {
-        uploadAbortRule(f);
-    } else {
-        writeText(file, writer.end());
-        result = 1;
-    }
-    std::fclose(file);
-    f.closeScale(1);
-    return result;
+    return finishRecordUpload(f, file, writer);
 }
 
 // JEDEC files: the programmer sends fields, each checked and accepted or sent again.
 short jedecUpload(TFrame& f, const char* path)
 {
     f.openScale(deviceSize(f));
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) {
-        warn(f, MSG_DATA_OPEN);
-        f.closeScale(1);
+    std::FILE* file = createUploadFile(f, path);
+    if (!file)
         return 0;
-    }
     formats::JedecUpload fields;
     f.txChar(formats::CMD_READ_JEDEC);
     f.rxChar();  // not examined

@@ -3,15 +3,11 @@
 // same Intel file runs as a process for comparison (its wall time is the srec_info_ms counter).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,8 +17,7 @@
 #include "engine/jedec.h"
 #include "engine/records.h"
 #include "platform/clock.h"
-
-extern char** environ;
+#include "tests/unit/formats_testutil.h"
 
 using namespace formats;
 
@@ -31,7 +26,7 @@ namespace {
 constexpr double LINK_BAUD = 38400;  // the fastest rate the programmer link offers
 
 struct Files {
-    std::string dir;
+    formats_test::TempDir dir;
     std::string intel;
     std::string jedec;
     size_t intelDataBytes = 0;
@@ -39,14 +34,10 @@ struct Files {
 
     Files()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "sorvik-formats-bench-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (!mkdtemp(buf.data()))
+        if (!dir.ok())
             std::abort();
-        dir = buf.data();
-        intel = dir + "/full.mcs";
-        jedec = dir + "/large.jed";
+        intel = dir.file("full.mcs");
+        jedec = dir.file("large.jed");
 
         std::mt19937 gen(42);
         std::vector<uint8_t> image(MAX_HEX_LENGTH);  // addresses 0 to 0x2FFFF: length 0x2FFFF, still accepted
@@ -55,7 +46,7 @@ struct Files {
         intelDataBytes = image.size();
         std::string hex;
         writeHexFile(FMT_MCS, image, hex);
-        write(intel, hex);
+        formats_test::writeBytes(intel, hex);
 
         // A fuse map of 2 million fuses in L lines of 128, the way fitters write large parts.
         jedecFuses = 2000000;
@@ -72,17 +63,7 @@ struct Files {
             sum = static_cast<uint16_t>(sum + static_cast<uint8_t>(c));
         char digits[8];
         std::snprintf(digits, sizeof digits, "%04X", sum);
-        write(jedec, body + digits + "\r\n");
-    }
-    ~Files()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    static void write(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        formats_test::writeBytes(jedec, body + digits + "\r\n");
     }
 };
 
@@ -169,26 +150,6 @@ void BM_JedecStream(benchmark::State& state)
 }
 BENCHMARK(BM_JedecStream)->Unit(benchmark::kMillisecond);
 
-int runQuiet(const std::vector<std::string>& argv)
-{
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void BM_SrecInfoProcess(benchmark::State& state)
 {
     const char* tool = "/usr/bin/srec_info";
@@ -200,7 +161,7 @@ void BM_SrecInfoProcess(benchmark::State& state)
     uint64_t totalMs = 0;
     for (auto _ : state) {
         uint64_t t0 = platform::clock().nowMs();
-        if (runQuiet({tool, path, "-Intel"}) != 0)
+        if (formats_test::runProgram({tool, path, "-Intel"}) != 0)
             state.SkipWithError("srec_info failed");
         totalMs += platform::clock().nowMs() - t0;
     }

@@ -184,6 +184,22 @@ std::unique_ptr<TFrame> makeFrame(const std::string& ptyPath)
     return frame;
 }
 
+// The frame with COM1 open on the simulator's line; nullptr, the run skipped with the reason, when
+// the simulator, the frame or the port did not come up.
+std::unique_ptr<TFrame> frameWithPortOpen(benchmark::State& state, const SimProcess& simulator)
+{
+    if (!simulator.error().empty()) {
+        state.SkipWithError(simulator.error().c_str());
+        return nullptr;
+    }
+    std::unique_ptr<TFrame> frame = makeFrame(simulator.path());
+    if (!frame || !frame->initComm(0)) {
+        state.SkipWithError("the frame or its port did not come up");
+        return nullptr;
+    }
+    return frame;
+}
+
 // Answers every dialog with OK, as an operator would the time-out message, and notes when the
 // first one came up.
 class OkOperator : public platform::UiObserver {
@@ -207,15 +223,9 @@ public:
 void BM_RxCharSilentProgrammer(benchmark::State& state)
 {
     SimProcess simulator({"--silence"});
-    if (!simulator.error().empty()) {
-        state.SkipWithError(simulator.error().c_str());
+    std::unique_ptr<TFrame> frame = frameWithPortOpen(state, simulator);
+    if (!frame)
         return;
-    }
-    std::unique_ptr<TFrame> frame = makeFrame(simulator.path());
-    if (!frame || !frame->initComm(0)) {
-        state.SkipWithError("the frame or its port did not come up");
-        return;
-    }
     const uint32_t seconds = benchSeconds();
     OkOperator op;
     platform::setUiObserver(&op);
@@ -246,15 +256,9 @@ BENCHMARK(BM_RxCharSilentProgrammer)->Iterations(1)->Unit(benchmark::kMillisecon
 void BM_WaitForRxSilentPort(benchmark::State& state)
 {
     SimProcess simulator({"--silence"});
-    if (!simulator.error().empty()) {
-        state.SkipWithError(simulator.error().c_str());
+    std::unique_ptr<TFrame> frame = frameWithPortOpen(state, simulator);
+    if (!frame)
         return;
-    }
-    std::unique_ptr<TFrame> frame = makeFrame(simulator.path());
-    if (!frame || !frame->initComm(0)) {
-        state.SkipWithError("the frame or its port did not come up");
-        return;
-    }
     const uint32_t seconds = benchSeconds();
     double cpu = 0, wall = 0;
     int answered = 0;

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "support/trace_checks.h"
 
 namespace {
 
@@ -74,31 +75,8 @@ std::string slurp(const QString& path)
     return f.readAll().toStdString();
 }
 
-// The texts of the trace lines without their stamps; every line must carry one.
-std::vector<std::string> traceTexts(const std::string& trace)
-{
-    static const QRegularExpression stamp(R"(^\d\d/\d\d/\d{4}-\d\d:\d\d:\d\d-> )");
-    std::vector<std::string> texts;
-    for (const QString& l : QString::fromStdString(trace).split("\r\n", Qt::SkipEmptyParts)) {
-        const auto m = stamp.match(l);
-        EXPECT_TRUE(m.hasMatch()) << l.toStdString();
-        texts.push_back(l.mid(m.capturedLength()).toStdString());
-    }
-    return texts;
-}
-
-::testing::AssertionResult inOrder(const std::vector<std::string>& have, const std::vector<std::string>& want)
-{
-    size_t at = 0;
-    for (const std::string& w : want) {
-        while (at < have.size() && have[at] != w)
-            ++at;
-        if (at == have.size())
-            return ::testing::AssertionFailure() << "missing or out of order: '" << w << "'";
-        ++at;
-    }
-    return ::testing::AssertionSuccess();
-}
+using testsupport::inOrder;
+using testsupport::traceTexts;
 
 // Processor time a process has used, in clock ticks.
 long cpuTicks(qint64 pid)

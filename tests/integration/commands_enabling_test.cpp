@@ -18,7 +18,7 @@
 #include "platform/gadgets.h"
 #include "platform/menu.h"
 #include "resources/ids.h"
-#include "support/frame_fixture.h"
+#include "support/frame_tests.h"
 
 namespace {
 
@@ -49,17 +49,8 @@ public:
     bool checkSet = false;
 };
 
-class CommandsEnabling : public testing::Test {
+class CommandsEnabling : public testsupport::RunningFrameTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(b.start(), -1);
-        ASSERT_TRUE(b.runStartup());
-        b.runUntilIdle();
-        f = b.frame();
-        ASSERT_NE(f, nullptr);
-    }
-
     static void selectDevice(const char* family, const char* device, short isPld)
     {
         copyText(profile.family, family);
@@ -76,9 +67,6 @@ protected:
         EXPECT_FALSE(ce.checkSet) << id << ": the rule never sets a check mark";
         return ce.IsEnabled();
     }
-
-    FrameBench b;
-    TFrame* f = nullptr;
 };
 
 struct RuleCase {

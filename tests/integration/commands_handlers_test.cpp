@@ -13,19 +13,19 @@
 #include "platform/system.h"
 #include "platform/winhelp.h"
 #include "resources/ids.h"
-#include "support/frame_fixture.h"
+#include "support/frame_tests.h"
 
 namespace {
 
-class CommandsBench : public testing::Test {
+using testsupport::helpShown;
+
+class CommandsBench : public testsupport::RunningFrameTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(b.start(), -1);
-        ASSERT_TRUE(b.runStartup());
-        b.runUntilIdle();
-        f = b.frame();
-        ASSERT_NE(f, nullptr);
+        testsupport::RunningFrameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         WinHelp(f, "", HELP_QUIT, 0);
         copyText(profile.family, "ZRSELK");
         copyText(profile.device, "ZRS256");
@@ -49,15 +49,6 @@ protected:
         ASSERT_GT(b.frameCommands().size(), before);
         EXPECT_EQ(b.frameCommands().back(), id);
     }
-
-    static std::string helpShown()
-    {
-        const auto s = platform::helpViewerState();
-        return s.open ? s.anchor : "";
-    }
-
-    FrameBench b;
-    TFrame* f = nullptr;
 };
 
 // ---- the handlers' steps, command by command ----

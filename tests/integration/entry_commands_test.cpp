@@ -12,20 +12,20 @@
 #include "platform/system.h"
 #include "platform/winhelp.h"
 #include "resources/ids.h"
-#include "support/frame_fixture.h"
+#include "support/frame_tests.h"
 #include "ui/commands.h"
 
 namespace {
 
-class EntryCommandBench : public testing::Test {
+using testsupport::helpShown;
+
+class EntryCommandBench : public testsupport::RunningFrameTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(b.start(), -1);
-        ASSERT_TRUE(b.runStartup());
-        b.runUntilIdle();
-        f = b.frame();
-        ASSERT_NE(f, nullptr);
+        testsupport::RunningFrameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         WinHelp(f, "", HELP_QUIT, 0);  // no help window from an earlier test
         platform::resetBeepCount();
     }
@@ -35,14 +35,6 @@ protected:
         f->helpMode = 0;
         WinHelp(f, "", HELP_QUIT, 0);
     }
-    static std::string helpShown()
-    {
-        const auto s = platform::helpViewerState();
-        return s.open ? s.anchor : "";
-    }
-
-    FrameBench b;
-    TFrame* f = nullptr;
 };
 
 struct ShapeCase {

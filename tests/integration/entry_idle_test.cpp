@@ -13,20 +13,18 @@
 #include "platform/system.h"
 #include "resources/ids.h"
 #include "sim/transcript.h"
-#include "support/frame_fixture.h"
+#include "support/frame_tests.h"
 
 namespace {
 
 // A bench whose programmer has been found, idle in the main loop.
-class IdleBench : public testing::Test {
+class IdleBench : public testsupport::RunningFrameTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(b.start(), -1);
-        ASSERT_TRUE(b.runStartup());
-        b.runUntilIdle();
-        f = b.frame();
-        ASSERT_NE(f, nullptr);
+        testsupport::RunningFrameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_NE(f->gfCp, nullptr);
         commandsBefore = b.frameCommands().size();
     }
@@ -54,8 +52,6 @@ protected:
         return {all.begin() + static_cast<long>(commandsBefore), all.end()};
     }
 
-    FrameBench b;
-    TFrame* f = nullptr;
     size_t commandsBefore = 0;
 };
 

@@ -3,7 +3,6 @@
 // the size of the frame.
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +15,7 @@
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "support/frame_fixture.h"
+#include "support/trace_checks.h"
 #include "platform/application.h"
 #include "platform/gadgets.h"
 #include "platform/messages.h"
@@ -25,41 +25,8 @@
 
 namespace {
 
-std::vector<std::string> traceLines(const std::string& trace)
-{
-    std::vector<std::string> lines;
-    for (const QString& l : QString::fromStdString(trace).split("\r\n", Qt::SkipEmptyParts))
-        lines.push_back(l.toStdString());
-    return lines;
-}
-
-// The texts of the trace lines (stamp removed); every line must carry the stamp.
-std::vector<std::string> traceTexts(const std::string& trace)
-{
-    static const QRegularExpression stamp(R"(^\d\d/\d\d/\d{4}-\d\d:\d\d:\d\d-> )");
-    std::vector<std::string> texts;
-    for (const std::string& line : traceLines(trace)) {
-        const QString l = QString::fromStdString(line);
-        const auto m = stamp.match(l);
-        EXPECT_TRUE(m.hasMatch()) << line;
-        texts.push_back(l.mid(m.capturedLength()).toStdString());
-    }
-    return texts;
-}
-
-// True when want appears in have in this order (other lines may come between).
-::testing::AssertionResult inOrder(const std::vector<std::string>& have, const std::vector<std::string>& want)
-{
-    size_t at = 0;
-    for (const std::string& w : want) {
-        while (at < have.size() && have[at] != w)
-            ++at;
-        if (at == have.size())
-            return ::testing::AssertionFailure() << "missing or out of order: '" << w << "'";
-        ++at;
-    }
-    return ::testing::AssertionSuccess();
-}
+using testsupport::inOrder;
+using testsupport::traceTexts;
 
 // The program entry run in this process with the bench's working directory and ports.
 int runProgram(FrameBench& b, std::vector<std::string> args)

@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,31 +18,13 @@
 
 #include "platform/clock.h"
 #include "platform/instance.h"
+#include "support/process_helpers.h"
 
 namespace {
 
 const QString kPeer = QStringLiteral(SORVIK_BINARY_DIR "/bin/testtool_instance_peer");
 
-class EnvSetting {
-public:
-    EnvSetting(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~EnvSetting()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::EnvSetting;
 
 // A peer program, talked to through its standard input and output.
 class Peer {

@@ -7,42 +7,20 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/sysdirs.h"
+#include "support/process_helpers.h"
 
 namespace {
 
 const std::string kPeer = SORVIK_BINARY_DIR "/bin/testtool_instance_peer";
 constexpr unsigned kShowNormal = 1;
 
-class EnvSetting {
-public:
-    EnvSetting(const char* name, const std::optional<std::string>& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvSetting()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::EnvSetting;
 
 // The lines the peer recorded, once its file appears (nullopt after 5 s).
 std::optional<std::vector<std::string>> recorded(const QString& file)

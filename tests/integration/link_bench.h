@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <QString>
 
 #include <array>
@@ -23,6 +22,7 @@
 #include "sim/simulator.h"
 #include "support/frame_fixture.h"
 #include "support/operator.h"
+#include "support/trace_checks.h"
 
 namespace linktest {
 
@@ -114,14 +114,7 @@ public:
     }
 
     // The trace's texts without their stamps.
-    std::vector<std::string> traceTexts() const
-    {
-        static const QRegularExpression stamp(R"(^\d\d/\d\d/\d{4}-\d\d:\d\d:\d\d-> )");
-        std::vector<std::string> texts;
-        for (const QString& l : QString::fromStdString(b.trace()).split("\r\n", Qt::SkipEmptyParts))
-            texts.push_back(l.mid(stamp.match(l).capturedLength()).toStdString());
-        return texts;
-    }
+    std::vector<std::string> traceTexts() const { return testsupport::traceTexts(b.trace()); }
     // The status texts shown, in order (displayStatus traces each).
     std::vector<std::string> statusTexts() const
     {
@@ -163,18 +156,22 @@ private:
     Watch watch_{*this};
 };
 
-// True when want appears in have in this order (other entries may come between).
-inline ::testing::AssertionResult inOrder(const std::vector<std::string>& have, const std::vector<std::string>& want)
-{
-    size_t at = 0;
-    for (const std::string& w : want) {
-        while (at < have.size() && have[at] != w)
-            ++at;
-        if (at == have.size())
-            return ::testing::AssertionFailure() << "missing or out of order: '" << w << "'";
-        ++at;
+// A test on the bench with COM1 opened (initComm(0)) and the transcript cleared. A test that
+// extends SetUp calls this one first and stops when it failed (HasFatalFailure).
+class OpenLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f = t.start();
+        ASSERT_TRUE(f);
+        ASSERT_EQ(f->initComm(0), 1);
+        t.sim().transcript().clear();
     }
-    return ::testing::AssertionSuccess();
-}
+
+    LinkBench t;
+    TFrame* f = nullptr;
+};
+
+using testsupport::inOrder;
 
 }  // namespace linktest

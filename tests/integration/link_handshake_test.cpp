@@ -22,19 +22,15 @@ namespace {
 
 const std::pair<std::string, std::string> NOT_RESPONDING{"Warning", "Sorvik Not Responding"};
 
-class LinkHandshake : public ::testing::Test {
+class LinkHandshake : public OpenLinkTest {
 protected:
     void SetUp() override
     {
-        f = t.start();
-        ASSERT_TRUE(f);
-        ASSERT_EQ(f->initComm(0), 1);
-        t.sim().transcript().clear();
+        OpenLinkTest::SetUp();
+        if (HasFatalFailure())
+            return;
         platform::resetBeepCount();
     }
-
-    LinkBench t;
-    TFrame* f = nullptr;
 };
 
 }  // namespace

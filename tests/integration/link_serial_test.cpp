@@ -280,23 +280,13 @@ TEST(LinkSearch, OpenAndCloseTraceEveryStep)
 
 // ---- the byte primitives ----
 
-class LinkBytes : public ::testing::Test {
+class LinkBytes : public OpenLinkTest {
 protected:
-    void SetUp() override
-    {
-        f = t.start();
-        ASSERT_TRUE(f);
-        ASSERT_EQ(f->initComm(0), 1);
-        t.sim().transcript().clear();
-    }
     // A byte from the programmer that has fully arrived `afterMs` from now.
     void byteArriving(uint8_t b, uint64_t afterMs)
     {
         t.sim().sendRawAt({b}, sim::fromMs(t.now() + afterMs) - sim::byteTime(9600));
     }
-
-    LinkBench t;
-    TFrame* f = nullptr;
 };
 
 TEST_F(LinkBytes, WaitForRxReportsAByteOnlyWithinItsTime)

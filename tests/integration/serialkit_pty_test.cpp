@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,33 +21,11 @@
 #include "platform/clock.h"
 #include "platform/serialdevice.h"
 #include "platform/serialkit.h"
+#include "support/process_helpers.h"
 
 namespace {
 
-// Sets an environment variable for one scope.
-class EnvSetting {
-public:
-    EnvSetting(const char* name, const std::optional<std::string>& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvSetting()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::EnvSetting;
 
 class KitOnPty : public ::testing::Test {
 protected:
