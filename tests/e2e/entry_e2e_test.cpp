@@ -101,7 +101,7 @@ protected:
         ASSERT_TRUE(QFileInfo(kProgDir + "/sorvikw").isExecutable());
         ASSERT_TRUE(tmp.isValid());
         startXvfb();
-        ASSERT_GT(display, 0) << "no free display for Xvfb";
+        ASSERT_GE(display, 0) << "no free display for Xvfb";
         copyProgramDirectory();
         runtime = tmp.filePath("runtime");
         ASSERT_EQ(::mkdir(runtime.toLocal8Bit().constData(), 0700), 0);
@@ -123,19 +123,24 @@ protected:
 
     void startXvfb()
     {
-        for (int n = 91; n < 200 && display == 0; ++n) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                continue;
-            xvfb.process.start("Xvfb", {QStringLiteral(":%1").arg(n), "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
-            if (!xvfb.process.waitForStarted(5000))
-                continue;
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            if (waitFor([&] { return QFileInfo::exists(socket) || !xvfb.running(); }, 10000) && xvfb.running())
-                display = n;
-            else
-                xvfb.stop();  // somebody took that display first
-        }
+        // Xvfb picks a free display itself and names it on stdout once it is ready, so tests that
+        // start together never race for one display.
+        xvfb.process.setProcessChannelMode(QProcess::SeparateChannels);
+        xvfb.process.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+        if (!xvfb.process.waitForStarted(5000))
+            return;
+        QByteArray out;
+        waitFor([&] {
+            xvfb.process.waitForReadyRead(20);
+            out += xvfb.process.readAllStandardOutput();
+            return out.contains('\n') || !xvfb.running();
+        }, 10000);
+        bool ok = false;
+        const int n = out.trimmed().toInt(&ok);
+        if (ok && n >= 0 && xvfb.running())
+            display = n;
+        else
+            xvfb.stop();
     }
 
     // A program directory of our own: the program and its data files, no settings file.
@@ -244,7 +249,7 @@ protected:
     }
 
     QTemporaryDir tmp;
-    int display = 0;
+    int display = -1;
     QString prog, runtime, link;
     Child xvfb, sim, app, second, cover;
 };
