@@ -1,4 +1,5 @@
 #include "platform/dc.h"
+#include "platform/dialogunits.h"
 
 #include "platform/bitmap.h"
 
@@ -51,8 +52,8 @@ QString textOf(const char* text, int count)
 // The context's font before any selection: a plain sans serif like the system font of a window.
 QFont systemFont()
 {
-    QFont f(QStringLiteral("Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
+    QFont f;
+    platform::useSystemSansSerif(f);
     f.setPixelSize(13);
     return f;
 }
@@ -67,6 +68,8 @@ TFont::TFont(const char* faceName, int height, int width, int /*escapement*/, in
 {
     font_ = QFont(QString::fromLatin1(faceName ? faceName : ""));
     font_.setStyleHint(QFont::SansSerif);
+    if (platform::isSystemSansSerifName(faceName))
+        platform::useSystemSansSerif(font_);
     if (height < 0) {
         font_.setPixelSize(-height);
     } else if (height > 0) {

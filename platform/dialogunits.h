@@ -34,6 +34,11 @@ TRect mapDialogRect(int x, int y, int cx, int cy);
 
 // The dialog font: a sans-serif at 8 points.
 QFont dialogFont();
+// The sans-serif the program's windows use. Arial-metric faces come first: the dialogs' label
+// widths were made for a narrow system font, and the common wide default face would wrap them.
+void useSystemSansSerif(QFont& font);
+// Face names that stand for the system's own sans serif.
+bool isSystemSansSerifName(const char* faceName);
 
 }  // namespace platform
 
