@@ -1,4 +1,5 @@
 #include "platform/application.h"
+#include "platform/dialogunits.h"
 
 #include "platform/clock.h"
 #include "platform/messages.h"
@@ -136,8 +137,13 @@ int runCatchingExit(const std::function<void()>& fn)
 int runProgram(int argc, char** argv, int (*programMain)(int, char**))
 {
     std::unique_ptr<QApplication> app;
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
         app = std::make_unique<QApplication>(argc, argv);
+        // Menus and system message boxes in the same face as the dialogs.
+        QFont font = QApplication::font();
+        useSystemSansSerif(font);
+        QApplication::setFont(font);
+    }
     installInputWatch();
     try {
         return programMain(argc, argv);
