@@ -84,6 +84,9 @@ public:
     short messagePrompt(const char* text, int abortOnCancel, int kind);
     // A message outside operations, timer paused: 1 OK (or start request), 2 Cancel.
     int messageBox(const char* text, int kind);
+    // The way most failures are told: a beep (unless withBeep is false), then the text of a message
+    // id in a warning box. Returns the box's result.
+    int warnMessage(int msgId, bool withBeep = true);
     // Opens the progress gauge for total steps and sets busyFlag (no-op while open).
     void openScale(unsigned long total);
     // Advances the gauge one step.

@@ -57,6 +57,13 @@ int TFrame::messageBox(const char* text, int kind)
     return result;
 }
 
+int TFrame::warnMessage(int msgId, bool withBeep)
+{
+    if (withBeep)
+        beep();
+    return messageBox(getMsg(msgId), KIND_WARNING);
+}
+
 // ---- progress gauge ----
 
 void TFrame::openScale(unsigned long total)
@@ -164,13 +171,11 @@ short TFrame::sendHandlerCommand()
             if (waitForRx(HANDLER_ACK_WAIT_MS)) {
                 short reply = rxChar();
                 if (reply != REPLY_ACK) {
-                    beep();
-                    messageBox(getMsg(MSG_INVALID_ACK), KIND_WARNING);
+                    warnMessage(MSG_INVALID_ACK);
                     result = 0;
                 }
             } else {
-                beep();
-                messageBox(getMsg(MSG_COMM_TIMEOUT), KIND_WARNING);
+                warnMessage(MSG_COMM_TIMEOUT);
                 result = 0;
             }
         }

@@ -40,13 +40,6 @@ constexpr long ABORT_SETTLE_MS = 100;
 // How a block or stream ended on the link.
 enum class Sent { Status, Aborted, NoStatus };
 
-void warn(TFrame& f, int id, bool withBeep)
-{
-    if (withBeep)
-        f.beep();
-    f.messageBox(TFrame::getMsg(id), KIND_WARNING);
-}
-
 void warnLine(TFrame& f, uint32_t line)
 {
     char text[MSG_TEXT_SIZE];
@@ -116,7 +109,7 @@ Sent sendBlock(TFrame& f, const formats::MemoryBlock& block, short& status)
 short judgeStatus(TFrame& f, Sent how, short status)
 {
     if (how == Sent::NoStatus) {
-        warn(f, MSG_COMM_TIMEOUT, true);
+        f.warnMessage(MSG_COMM_TIMEOUT, true);
         return 0;
     }
     if (status != 0) {
@@ -152,7 +145,7 @@ short TFrame::binaryDownload(const char* path, short ownGauge, uint32_t start)
     }
     const uint32_t length = len.status.ok() ? len.length : 0;
     if (length == 0) {
-        warn(*this, MSG_FILE_OPEN, false);
+        warnMessage(MSG_FILE_OPEN, false);
         abortFlag = 0;
         return 0;
     }
@@ -169,7 +162,7 @@ short TFrame::binaryDownload(const char* path, short ownGauge, uint32_t start)
     case formats::FMT_TEK: {
         if (format == formats::FMT_TEK) {
             if (isValidTek(path) == 0) {
-                warn(*this, MSG_EXTENDED_TEK, true);
+                warnMessage(MSG_EXTENDED_TEK, true);
                 break;
             }
             uint32_t line = 0;
@@ -183,9 +176,9 @@ short TFrame::binaryDownload(const char* path, short ownGauge, uint32_t start)
         std::string raw;
         if (!formats::readFile(file, raw)) {
             if (format == formats::FMT_ALG)
-                warn(*this, MSG_ALGORITHM_OPEN, true);
+                warnMessage(MSG_ALGORITHM_OPEN, true);
             else
-                warn(*this, MSG_DATA_OPEN, format == formats::FMT_ZPD);
+                warnMessage(MSG_DATA_OPEN, format == formats::FMT_ZPD);
         } else {
             formats::BlockPlan plan = formats::decodeSingleBlock(format, raw, start);
             if (!plan.status.ok()) {
@@ -214,7 +207,7 @@ short TFrame::binaryDownload(const char* path, short ownGauge, uint32_t start)
     case formats::FMT_MCS:
     case formats::FMT_EXO:
         if (length >= formats::MAX_HEX_LENGTH) {
-            warn(*this, MSG_TOO_LARGE, true);
+            warnMessage(MSG_TOO_LARGE, true);
             break;
         }
         if (ownGauge)
@@ -229,7 +222,7 @@ short TFrame::binaryDownload(const char* path, short ownGauge, uint32_t start)
             openScale(length);
         std::string raw;
         if (!formats::readFile(file, raw)) {
-            warn(*this, MSG_DATA_OPEN, false);
+            warnMessage(MSG_DATA_OPEN, false);
         } else {
             const std::string stream = formats::prgStream(raw);
             txChar(formats::CMD_WRITE_PRG);
@@ -255,7 +248,7 @@ short TFrame::binaryDownload(const char* path, short ownGauge, uint32_t start)
         if (ownGauge)
             openScale(length);
         if (checkFileChecksum(path) == 0)
-            warn(*this, MSG_JEDEC_CHECKSUM, true);
+            warnMessage(MSG_JEDEC_CHECKSUM, true);
         else
             result = jedecDownload(path);
         if (ownGauge)
@@ -276,7 +269,7 @@ static short recordDownload(TFrame& f, const char* path, uint32_t start, bool in
     f.abortFlag = 0;
     std::string raw;
     if (!formats::readFile(path ? path : "", raw)) {
-        warn(f, MSG_DATA_OPEN, true);
+        f.warnMessage(MSG_DATA_OPEN, true);
         return 0;
     }
     const formats::RecordPlan plan = intel ? formats::decodeMcs(raw, start) : formats::decodeExo(raw, start);
@@ -330,7 +323,7 @@ short TFrame::jedecDownload(const char* path)
         formatText(traceBuf, "Invalid JEDEC file: %s in line %lu", formats::formatErrorName(stream.status.error),
                    static_cast<unsigned long>(stream.status.line));
         dprint(traceBuf);
-        warn(*this, MSG_INVALID_JEDEC, true);
+        warnMessage(MSG_INVALID_JEDEC, true);
         return 0;
     }
     // The stream begins with the command byte and STX: every byte steps the gauge.
@@ -348,11 +341,11 @@ short TFrame::jedecDownload(const char* path)
         return 0;
     }
     if (how == Sent::NoStatus) {
-        warn(*this, MSG_COMM_TIMEOUT, true);
+        warnMessage(MSG_COMM_TIMEOUT, true);
         return 0;
     }
     if (status != 0) {
-        warn(*this, MSG_JEDEC_DOWNLOAD, true);
+        warnMessage(MSG_JEDEC_DOWNLOAD, true);
         return 0;
     }
     return 1;

@@ -140,8 +140,7 @@ short TFrame::readIDReg(unsigned char* id)
             }
         }
     }
-    beep();
-    messageBox(getMsg(message), 1);
+    warnMessage(message);
     return 0;
 }
 

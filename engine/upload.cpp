@@ -37,12 +37,6 @@ constexpr long ABORT_SETTLE_MS = 100;
 
 enum class Read { Ok, Failed, Aborted };
 
-void warn(TFrame& f, int id)
-{
-    f.beep();
-    f.messageBox(TFrame::getMsg(id), KIND_WARNING);
-}
-
 // An upload does send the abort byte, then lets the line settle and drops what came meanwhile.
 void uploadAbortRule(TFrame& f)
 {
@@ -118,7 +112,7 @@ std::FILE* createUploadFile(TFrame& f, const char* path)
 {
     std::FILE* file = std::fopen(path, "wb");
     if (!file) {
-        warn(f, MSG_DATA_OPEN);
+        f.warnMessage(MSG_DATA_OPEN);
         f.closeScale(1);
     }
     return file;
@@ -158,13 +152,13 @@ short hexUpload(TFrame& f, const char* path, short format)
             std::string out;
             if (!writer.block(address, data.data(), data.size(), out).ok()) {
                 // A device beyond what the record format can address: refuse, keep what is written.
-                warn(f, MSG_INVALID_FORMAT);
+                f.warnMessage(MSG_INVALID_FORMAT);
                 f.abortFlag = 1;
             } else {
                 writeText(file, out);
             }
         } else if (r == Read::Failed) {
-            warn(f, MSG_UPLOAD_CHECKSUM);
+            f.warnMessage(MSG_UPLOAD_CHECKSUM);
             f.abortFlag = 1;
         }
         address += length;
@@ -188,7 +182,7 @@ short prgUpload(TFrame& f, const char* path)
         const uint32_t length = formats::uploadBlockLength(address, size);
         Read r = readBlock(f, bank, address & 0xFFFF, length, data);
         if (r == Read::Failed) {
-            warn(f, MSG_UPLOAD_CHECKSUM);
+            f.warnMessage(MSG_UPLOAD_CHECKSUM);
             f.abortFlag = 1;
         }
         if (r != Read::Ok)
@@ -259,7 +253,7 @@ short jedecUpload(TFrame& f, const char* path)
             break;
         case formats::JedecUpload::Next::FieldTooLong:
             // The field buffer would overflow: refuse the field rather than cut it.
-            warn(f, MSG_INVALID_JEDEC);
+            f.warnMessage(MSG_INVALID_JEDEC);
             f.abortFlag = 1;
             break;
         }
@@ -271,7 +265,7 @@ short jedecUpload(TFrame& f, const char* path)
     } else {
         std::fclose(file);
         if (f.checkFileChecksum(path) == 0)
-            warn(f, MSG_JEDEC_CHECKSUM);
+            f.warnMessage(MSG_JEDEC_CHECKSUM);
         else
             result = 1;
     }
@@ -294,7 +288,7 @@ short TFrame::binaryUpload(const char* path)
         abortFlag = 0;
         if (connectTest(1) == 1) {
             if (isValidTek(path) == 0) {
-                warn(*this, MSG_EXTENDED_TEK);
+                warnMessage(MSG_EXTENDED_TEK);
             } else {
                 switch (format) {
                 case formats::FMT_MCS:
