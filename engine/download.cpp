@@ -225,7 +225,7 @@ short TFrame::binaryDownload(const char* path, short ownGauge, uint32_t start)
             warnMessage(MSG_DATA_OPEN, false);
         } else {
             const std::string stream = formats::prgStream(raw);
-            txChar(formats::CMD_WRITE_PRG);
+            txChar(CMD_WRITE_PRG);
             rxChar();  // the ready byte, not examined
             sendBytes(*this, reinterpret_cast<const uint8_t*>(stream.data()), stream.size(), nullptr);
             if (abortFlag) {

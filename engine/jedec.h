@@ -8,11 +8,10 @@
 #include <string_view>
 
 #include "engine/formats.h"
+#include "engine/protocol.h"
 
 namespace formats {
 
-constexpr uint8_t CMD_WRITE_JEDEC = 0x5C;  // '\'
-constexpr uint8_t CMD_READ_JEDEC = 0x5D;   // ']'
 constexpr uint8_t FIELD_ACCEPT = 0x00;
 constexpr uint8_t FIELD_REJECT = 0xFF;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/formats.h"
+#include "engine/protocol.h"
 
 namespace formats {
 
@@ -21,11 +22,7 @@ constexpr uint8_t MEM_BANK2 = 1;  // data RAM from 0x20000
 constexpr uint8_t MEM_BANK0 = 2;  // data RAM 0x00000-0x0FFFF
 constexpr uint8_t MEM_BANK1 = 3;  // data RAM 0x10000-0x1FFFF
 
-// Command bytes that open a memory-block frame.
-constexpr uint8_t CMD_WRITE_MEMORY = 0x35;  // '5'
-constexpr uint8_t CMD_READ_MEMORY = 0x36;   // '6'
-// Command byte that opens the program-file stream.
-constexpr uint8_t CMD_WRITE_PRG = 0x44;     // 'D'
+// The command bytes (CMD_WRITE_MEMORY, CMD_READ_MEMORY, CMD_WRITE_PRG) are the protocol's.
 
 // The first six bytes of a memory-block frame; numbers low byte first.
 struct MemoryBlockHeader {

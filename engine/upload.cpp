@@ -70,7 +70,7 @@ int replyByte(TFrame& f)
 Read readBlock(TFrame& f, uint8_t memorySelect, uint32_t address, uint32_t length, std::vector<uint8_t>& data)
 {
     const formats::MemoryBlockHeader header =
-        formats::makeMemoryBlockHeader(formats::CMD_READ_MEMORY, memorySelect, address, length);
+        formats::makeMemoryBlockHeader(CMD_READ_MEMORY, memorySelect, address, length);
     for (int attempt = 0; attempt < BLOCK_ATTEMPTS; ++attempt) {
         if (f.gfCp) {
             f.gfCp->TXFlush();
@@ -218,7 +218,7 @@ short jedecUpload(TFrame& f, const char* path)
     if (!file)
         return 0;
     formats::JedecUpload fields;
-    f.txChar(formats::CMD_READ_JEDEC);
+    f.txChar(CMD_READ_JEDEC);
     f.rxChar();  // not examined
     bool last = false;
     while (!last && !f.abortFlag) {
