@@ -1,5 +1,6 @@
 // The application object: the single-instance rule, the main window and the idle processing.
 #include "app/app.h"
+#include "app/msgids.h"
 
 #include "app/frame.h"
 #include "app/globals.h"
@@ -19,8 +20,6 @@
 #include <strings.h>
 
 namespace {
-
-constexpr int MSG_CAPTION = 3000;           // "Dovrel Sorvik Programmer"
 constexpr int MSG_ANOTHER_INSTANCE = 11000;  // the format naming a sibling program's window
 constexpr int MSG_FIRST_TITLE = 11001;       // this program's title, then the siblings'
 constexpr const char WINDOW_CLASS[] = "OwlWindow";

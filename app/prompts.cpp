@@ -1,6 +1,7 @@
 // The beep, the two prompts with the operation timer paused, the progress gauge over the status bar
 // (open means busy) and the part-handler switches.
 #include "app/prompts.h"
+#include "app/msgids.h"
 
 #include "app/frame.h"
 #include "app/messages.h"
@@ -12,10 +13,6 @@
 #include "platform/system.h"
 
 namespace {
-
-constexpr int MSG_COMM_TIMEOUT = 4016;
-constexpr int MSG_INVALID_ACK = 4700;
-constexpr int KIND_WARNING = 1;
 
 }  // namespace
 

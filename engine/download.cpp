@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/frame.h"
+#include "app/msgids.h"
 #include "app/globals.h"
 #include "app/messages.h"
 #include "app/textutil.h"
@@ -21,17 +22,10 @@
 namespace {
 
 constexpr int MSG_ALGORITHM_OPEN = 4005;
-constexpr int MSG_DATA_OPEN = 4006;
 constexpr int MSG_FILE_OPEN = 4007;
-constexpr int MSG_INVALID_FORMAT = 4010;
-constexpr int MSG_COMM_TIMEOUT = 4016;
 constexpr int MSG_JEDEC_DOWNLOAD = 4155;
-constexpr int MSG_JEDEC_CHECKSUM = 4158;
-constexpr int MSG_INVALID_JEDEC = 4160;
 constexpr int MSG_TOO_LARGE = 4900;
-constexpr int MSG_EXTENDED_TEK = 4901;
 constexpr int MSG_RECORD_CHECKSUM = 4902;
-constexpr int KIND_WARNING = 1;
 
 constexpr short STATUS_WAIT_MS = 12000;
 constexpr short ALGORITHM_READY_WAIT_MS = 3000;

@@ -5,6 +5,7 @@
 // platform::waitForInput between two abort polls; waitForRx blocks on the line itself and delayMS
 // sleeps, both in slices of at most LINK_WAIT_SLICE_MS and without dispatching anything.
 #include "engine/link.h"
+#include "app/msgids.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,8 +27,6 @@ constexpr int MSG_PORT_AUTO = 7200;
 constexpr int MSG_PORT_COM1 = 7210;
 constexpr int MSG_TRYING_BAUD = 1034;
 constexpr int MSG_CHECKING_PORT = 1035;
-constexpr int MSG_NOT_RESPONDING = 4000;
-constexpr int MSG_COMM_TIMEOUT = 4016;
 
 constexpr int PROBE_QUEUE = 256;
 constexpr int OPEN_IN_QUEUE = 4096;

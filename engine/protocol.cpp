@@ -1,6 +1,7 @@
 // The exchanges that belong to no single operation: the reset pulse, the handshake with its version
 // record and adapter query, the separate adapter-id read and Options > Reset.
 #include "engine/protocol.h"
+#include "app/msgids.h"
 
 #include "app/frame.h"
 #include "app/profile.h"
@@ -12,9 +13,6 @@
 namespace {
 
 constexpr int MSG_RESETTING = 1036;
-constexpr int MSG_NOT_RESPONDING = 4000;
-constexpr int MSG_COMM_TIMEOUT = 4016;
-constexpr int MSG_INVALID_ACK = 4700;
 
 constexpr short HANDSHAKE_TRIES = 2;
 constexpr short FIRST_BYTE_MS = 2000;

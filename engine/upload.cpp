@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/msgids.h"
 #include "app/messages.h"
 #include "app/profile.h"
 #include "engine/formats.h"
@@ -22,14 +23,7 @@
 #include "platform/system.h"
 
 namespace {
-
-constexpr int MSG_DATA_OPEN = 4006;
-constexpr int MSG_INVALID_FORMAT = 4010;
 constexpr int MSG_UPLOAD_CHECKSUM = 4018;
-constexpr int MSG_JEDEC_CHECKSUM = 4158;
-constexpr int MSG_INVALID_JEDEC = 4160;
-constexpr int MSG_EXTENDED_TEK = 4901;
-constexpr int KIND_WARNING = 1;
 
 constexpr short REPLY_BYTE_WAIT_MS = 1000;
 constexpr int BLOCK_ATTEMPTS = 3;

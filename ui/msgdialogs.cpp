@@ -1,4 +1,5 @@
 #include "ui/msgdialogs.h"
+#include "app/msgids.h"
 
 #include "app/frame.h"
 #include "app/messages.h"
@@ -13,8 +14,6 @@
 #include "resources/ids.h"
 
 namespace {
-
-constexpr int MSG_CAPTION = 3000;
 constexpr int MSG_WARNING = 4400;
 constexpr int MSG_BUTTON_OK = 7000;
 constexpr int MSG_BUTTON_CANCEL = 7001;
