@@ -19,7 +19,7 @@ TEST(SetupRules, CompressedFilesGetTheirNamesBack)
         // Case is ignored on reading; the map's spelling is written.
         {"tool.ex_", "tool.EXE"},       {"Readme.Tx_", "Readme.TXT"},
         // Outside the map the base name's last character takes the underscore's place.
-        {"FOO.BA_", "FOO.BAO"},         {"a.b.c_", "a.b.c"},
+        {"FOO.BA_", "FOO.BAO"},         {"a.b.c_", "a.b.cb"},
         // No extension: the underscore goes.
         {"LICENSE_", "LICENSE"},        {"sorvikw_", "sorvikw"},
         // Not compressed: the name stays, an underscore inside the base name included.

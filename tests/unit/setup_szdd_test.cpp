@@ -5,13 +5,12 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <string>
 
 #include "platform/lzexpand.h"
+#include "support/szdd_helpers.h"
 
 namespace {
 
@@ -19,22 +18,16 @@ class SzddExpansion : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable("mscompress").isEmpty())
+        if (!testsupport::haveSzddCompressor())
             GTEST_SKIP() << "mscompress is not installed";
         ASSERT_TRUE(tmp.isValid());
     }
 
     QByteArray compress(const QByteArray& original)
     {
-        const QString plain = tmp.filePath("plain.bin");
-        write(plain, original);
-        QProcess p;
-        p.start("mscompress", {plain});
-        EXPECT_TRUE(p.waitForFinished(20000));
-        EXPECT_EQ(p.exitCode(), 0);
-        QFile f(plain + "_");
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
+        QByteArray packed = testsupport::szddCompress(original, tmp.path());
+        EXPECT_FALSE(packed.isEmpty());
+        return packed;
     }
 
     static void write(const QString& path, const QByteArray& bytes)
@@ -44,13 +37,12 @@ protected:
         f.write(bytes);
     }
 
-    // Expands compressed through the library into a destination that held old; returns LZCopy's result.
-    long expand(const QByteArray& compressed, QByteArray* out = nullptr, const QByteArray& old = {})
+    // Expands compressed through the library into a fresh destination; returns LZCopy's result.
+    long expand(const QByteArray& compressed, QByteArray* out = nullptr)
     {
         const QString src = tmp.filePath("packed.bi_");
         const QString dst = tmp.filePath("unpacked.bin");
         write(src, compressed);
-        write(dst, old);
         OFSTRUCT ofs, ofd;
         const int in = LZOpenFile(src.toLocal8Bit().constData(), &ofs, OF_READ);
         const int outHandle = LZOpenFile(dst.toLocal8Bit().constData(), &ofd, OF_CREATE);
@@ -67,21 +59,7 @@ protected:
         return size;
     }
 
-    // Text with repeats and noise, so the compressor uses both literals and back-references.
-    static QByteArray sample(int size)
-    {
-        QByteArray b;
-        uint32_t x = 12345;
-        while (b.size() < size) {
-            x = x * 1103515245u + 12345u;
-            if (x % 3 == 0)
-                b += "ZRBALG1 block " + QByteArray::number(b.size() % 977) + "\r\n";
-            else
-                b += static_cast<char>(x >> 24);
-        }
-        b.truncate(size);
-        return b;
-    }
+    static QByteArray sample(int size) { return testsupport::sampleBytes(size); }
 
     QTemporaryDir tmp;
 };
