@@ -17,6 +17,7 @@
 #include "app/timer.h"
 #include "pure/protocol.h"
 #include "platform/clock.h"
+#include "platform/diagnostics.h"
 #include "platform/serialkit.h"
 #include "platform/system.h"
 #include "platform/wait.h"
@@ -152,6 +153,8 @@ short TFrame::initComm(short port)
     if (error != 0) {
         formatText(traceBuf, "  Error 1 - serial err=%d cerr=%d comport=%d\n", error, bits, port);
         dprint(traceBuf);
+        platform::notePortFailure(port, gfSio->errorText());
+        platform::reportPortFailures();
     } else {
         gfLs = new GFLineStatus(gfCp);
         dprint("  after building gfLs");
