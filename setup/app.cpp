@@ -3,14 +3,14 @@
 // moves on or ends; nothing is retried and nothing copied is removed.
 #include "setup/setup.h"
 
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/resource.h"
 #include "platform/sysdirs.h"
 #include "platform/system.h"
 #include "resources/setup_ids.h"
-#include "setup/install_rules.h"
+#include "pure/install_rules.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -5,12 +5,12 @@
 // that name keeps its contents.
 #include "setup/setup.h"
 
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "platform/lzexpand.h"
 #include "platform/system.h"
 #include "platform/observer.h"
 #include "resources/setup_ids.h"
-#include "setup/install_rules.h"
+#include "pure/install_rules.h"
 
 #include <cerrno>
 #include <string>
@@ -174,6 +174,8 @@ int TFrame::copyFile(const char* source, const char* destination)
         if (n < 0)
             break;
         if (n == 0) {
+            // The program files keep their permissions (sorvikw stays executable) and times.
+            ::fchmod(out, st.st_mode & 0777);
             const timespec times[2] = {st.st_atim, st.st_mtim};
             ::futimens(out, times);
             ok = 1;

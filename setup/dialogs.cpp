@@ -3,7 +3,7 @@
 // is modeless and lives as long as the copying).
 #include "setup/setup.h"
 
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "platform/system.h"
 #include "resources/setup_ids.h"
 

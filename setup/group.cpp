@@ -3,11 +3,11 @@
 // into it. The program manager's answers are not looked at; only the conversation must start.
 #include "setup/setup.h"
 
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "platform/msgbox.h"
 #include "platform/sysdirs.h"
 #include "resources/setup_ids.h"
-#include "setup/group_rules.h"
+#include "pure/group_rules.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/progman.h"
-#include "setup/group_rules.h"
+#include "pure/group_rules.h"
 
 namespace {
 

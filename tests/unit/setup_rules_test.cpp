@@ -2,7 +2,7 @@
 // installs from, and how a typed destination is tidied.
 #include <gtest/gtest.h>
 
-#include "setup/install_rules.h"
+#include "pure/install_rules.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The extension map is one table row per compressed extension; the rest is string work on "/" paths.
-#include "setup/install_rules.h"
+#include "pure/install_rules.h"
 
 #include <cctype>
 

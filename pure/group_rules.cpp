@@ -1,6 +1,6 @@
 // The file is read only as far as the name can reach: the header, then from the name's offset at
 // most one buffer's worth, so a huge or hostile file costs no more than a proper one.
-#include "setup/group_rules.h"
+#include "pure/group_rules.h"
 
 #include <cstdio>
 #include <vector>
