@@ -12,11 +12,11 @@
 #include "app/globals.h"
 #include "app/msgids.h"
 #include "app/profile.h"
-#include "app/textutil.h"
-#include "engine/protocol.h"
 #include "platform/serialkit.h"
 #include "platform/system.h"
 #include "pure/gtrchoice.h"
+#include "pure/protocol.h"
+#include "pure/textutil.h"
 #include "resources/ids.h"
 
 namespace {
