@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/filerules.h"
+#include "pure/filerules.h"
 
 using filerules::FamilyKind;
 
@@ -66,7 +66,7 @@ TEST(FilesRules, OnlyACharacterDeviceThatStatsIsReserved)
 
 }  // namespace
 
-#include "engine/programrules.h"
+#include "pure/programrules.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/programrules.h"
+#include "pure/programrules.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/filerules.h"
+#include "pure/filerules.h"
 
 namespace programrules {
 
