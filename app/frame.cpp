@@ -7,6 +7,7 @@
 #include "app/logo.h"
 #include "app/textutil.h"
 #include "platform/application.h"
+#include "platform/diagnostics.h"
 #include "platform/gadgets.h"
 #include "platform/msgbox.h"
 #include "platform/printer.h"
@@ -107,6 +108,7 @@ TFrame::TFrame(TWindow* parent, const char* title, TWindow* client, bool trackMe
     printer = nullptr;
     // No directory: the database is looked for in the current working directory.
     if (readDeviceDB("SORVIK.DB") == 0) {
+        platform::reportUnreadableFile("SORVIK.DB");
         startupFailure(MSG_DB_OPEN_ERROR);
         platform::exitProgram(1);
     }
@@ -189,6 +191,7 @@ TFrame::TFrame(TWindow* parent, const char* title, TWindow* client, bool trackMe
     dprint("  Checking number of ports");
     portCount = getCommPorts();
     if (portCount == 0) {
+        platform::reportPortFailures();
         startupFailure(MSG_NO_SERIAL_PORT);
         // The frame goes as its destructor would take it down; the base parts follow as the
         // construction unwinds.

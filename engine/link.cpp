@@ -17,6 +17,7 @@
 #include "app/timer.h"
 #include "engine/protocol.h"
 #include "platform/clock.h"
+#include "platform/diagnostics.h"
 #include "platform/serialkit.h"
 #include "platform/system.h"
 #include "platform/wait.h"
@@ -145,6 +146,8 @@ short TFrame::initComm(short port)
     if (error != 0) {
         formatText(traceBuf, "  Error 1 - serial err=%d cerr=%d comport=%d\n", error, bits, port);
         dprint(traceBuf);
+        platform::notePortFailure(port, gfSio->errorText());
+        platform::reportPortFailures();
     } else {
         gfLs = new GFLineStatus(gfCp);
         dprint("  after building gfLs");
