@@ -6,12 +6,14 @@
 
 #include "app/frame.h"
 #include "app/msgids.h"
-#include "app/profile.h"
-#include "app/textutil.h"
+#include "pure/profile.h"
+#include "pure/textutil.h"
 #include "app/timer.h"
-#include "engine/oprules.h"
-#include "engine/protocol.h"
+#include "pure/oprules.h"
+#include "pure/protocol.h"
+#include "platform/messages.h"
 #include "resources/ids.h"
+#include "ui/filedialogs.h"
 
 namespace {
 
@@ -194,7 +196,21 @@ DesignStep prepareDesign(TFrame& f)
 {
     if (f.masterLoaded != 0 || profile.designFile[0] != '\0')
         return DesignStep::Run;
-    // Programmer RAM holds neither a master nor a design: what it holds is used.
+    const int chosen = f.checkFile(profile.designFile, MSG_OPEN_FILE_TITLE, 0, 0, SELECT_FILE_IGNORE);
+    if (chosen == IDCANCEL)
+        return DesignStep::End;
+    // Ignore: the operator knows what programmer RAM holds.
+    if (chosen != IDOK)
+        return DesignStep::Run;
+    char path[sizeof profile.curDir + sizeof profile.designFile + 1];
+    copyText(path, profile.curDir);
+    appendText(path, "/");
+    appendText(path, profile.designFile);
+    if (f.binaryDownload(path, 1, 0) != 1) {
+        profile.designFile[0] = '\0';
+        return DesignStep::End;
+    }
+    f.imageChecksum();
     return DesignStep::Run;
 }
 

@@ -11,13 +11,13 @@
 
 #include "app/frame.h"
 #include "app/msgids.h"
-#include "app/profile.h"
-#include "app/records.h"
-#include "app/textutil.h"
+#include "pure/profile.h"
+#include "pure/replies.h"
+#include "pure/textutil.h"
 #include "app/timer.h"
 #include "engine/link.h"
-#include "engine/oprules.h"
-#include "engine/protocol.h"
+#include "pure/oprules.h"
+#include "pure/protocol.h"
 #include "platform/serialkit.h"
 
 namespace {

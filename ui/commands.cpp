@@ -5,7 +5,7 @@
 #include "app/globals.h"
 #include "app/logo.h"
 #include "app/msgids.h"
-#include "app/profile.h"
+#include "pure/profile.h"
 #include "pure/textutil.h"
 #include "platform/application.h"
 #include "platform/messages.h"

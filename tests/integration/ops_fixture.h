@@ -13,8 +13,8 @@
 
 #include "app/frame.h"
 #include "app/messages.h"
-#include "app/profile.h"
-#include "app/textutil.h"
+#include "pure/profile.h"
+#include "pure/textutil.h"
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "sim/operations.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/msgids.h"
-#include "app/records.h"
-#include "engine/protocol.h"
+#include "pure/replies.h"
+#include "pure/protocol.h"
 #include "integration/ops_fixture.h"
 #include "resources/ids.h"
 

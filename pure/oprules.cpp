@@ -1,6 +1,6 @@
-#include "engine/oprules.h"
+#include "pure/oprules.h"
 
-#include "app/textutil.h"
+#include "pure/textutil.h"
 
 void checksumText(char (&text)[CHECKSUM_TEXT_SIZE], uint8_t low, uint8_t high)
 {
