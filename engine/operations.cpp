@@ -196,7 +196,7 @@ DesignStep prepareDesign(TFrame& f)
 {
     if (f.masterLoaded != 0 || profile.designFile[0] != '\0')
         return DesignStep::Run;
-    const int chosen = f.checkFile(profile.designFile, MSG_OPEN_FILE_TITLE, 0, 0, SELECT_FILE_IGNORE);
+    const int chosen = f.checkFile(profile.designFile, MSG_TITLE_OPEN_FILE, 0, 0, SELECT_FILE_IGNORE);
     if (chosen == IDCANCEL)
         return DesignStep::End;
     // Ignore: the operator knows what programmer RAM holds.

@@ -83,27 +83,27 @@ void runDeviceCommand(TFrame& frame, const CommandShape& shape, int commandId, i
 
 void TFrame::CmOptionsVerify()
 {
-    runDeviceCommand(*this, VERIFY_SHAPE, CM_OPTIONSVERIFY, MSG_OPNAME_VERIFY, &TFrame::verifyDevice);
+    runDeviceCommand(*this, VERIFY_SHAPE, CM_OPTIONSVERIFY, MSG_OPERATION_VERIFY, &TFrame::verifyDevice);
 }
 
 void TFrame::CmOptionsLoad()
 {
-    runDeviceCommand(*this, LOAD_SHAPE, CM_OPTIONSLOAD, MSG_OPNAME_LOAD_MASTER, &TFrame::loadDevice);
+    runDeviceCommand(*this, LOAD_SHAPE, CM_OPTIONSLOAD, MSG_OPERATION_LOAD_MASTER, &TFrame::loadDevice);
 }
 
 void TFrame::CmOptionsBlank()
 {
-    runDeviceCommand(*this, BLANK_SHAPE, CM_OPTIONSBLANK, MSG_OPNAME_BLANK_CHECK, &TFrame::blankCheck);
+    runDeviceCommand(*this, BLANK_SHAPE, CM_OPTIONSBLANK, MSG_OPERATION_BLANK_CHECK, &TFrame::blankCheck);
 }
 
 void TFrame::CmOptionsSignature()
 {
-    runDeviceCommand(*this, SIGNATURE_SHAPE, CM_OPTIONSSIGNATURE, MSG_OPNAME_SIGNATURE, &TFrame::signatureString);
+    runDeviceCommand(*this, SIGNATURE_SHAPE, CM_OPTIONSSIGNATURE, MSG_OPERATION_SIGNATURE, &TFrame::signatureString);
 }
 
 void TFrame::CmOptionsChecksum()
 {
-    runDeviceCommand(*this, CHECKSUM_SHAPE, CM_OPTIONSCHECKSUM, MSG_OPNAME_CHECKSUM, &TFrame::deviceChecksum);
+    runDeviceCommand(*this, CHECKSUM_SHAPE, CM_OPTIONSCHECKSUM, MSG_OPERATION_CHECKSUM, &TFrame::deviceChecksum);
 }
 
 void TFrame::CmQuit()

@@ -66,7 +66,7 @@ TEST_P(OpsMainPath, SendsItsCommandCountsAPassAndStoresItself)
 INSTANTIATE_TEST_SUITE_P(
     Ops, OpsMainPath,
     testing::Values(
-        MainCase{"LoadMaster", CM_OPTIONSLOAD, "ZRS256", CMD_LOAD_MASTER, MSG_OPNAME_LOAD_MASTER,
+        MainCase{"LoadMaster", CM_OPTIONSLOAD, "ZRS256", CMD_LOAD_MASTER, MSG_OPERATION_LOAD_MASTER,
                  [](OpsTest& t) {
                      sim::Part p = sim::Part::programmed("master", OpsTest::DEVICE_SIZE);
                      p.device.resetPolarity = 1;
@@ -83,19 +83,19 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_FALSE(t.socket().compareWithRam().differs);
                      EXPECT_TRUE(t.messages.empty());
                  }},
-        MainCase{"BlankCheck", CM_OPTIONSBLANK, "ZRS256", CMD_BLANK_CHECK, MSG_OPNAME_BLANK_CHECK, nullptr,
+        MainCase{"BlankCheck", CM_OPTIONSBLANK, "ZRS256", CMD_BLANK_CHECK, MSG_OPERATION_BLANK_CHECK, nullptr,
                  [](OpsTest& t) { EXPECT_TRUE(t.messages.empty()); }},
-        MainCase{"Signature", CM_OPTIONSSIGNATURE, "ZRBSML", CMD_READ_SIGNATURE, MSG_OPNAME_SIGNATURE, nullptr,
+        MainCase{"Signature", CM_OPTIONSSIGNATURE, "ZRBSML", CMD_READ_SIGNATURE, MSG_OPERATION_SIGNATURE, nullptr,
                  [](OpsTest& t) {
                      EXPECT_EQ(t.messages, std::vector<std::string>{OpsTest::text(MSG_DEVICE_SIGNATURE, "SIMDEV01")});
                  }},
-        MainCase{"DeviceChecksum", CM_OPTIONSCHECKSUM, "ZRBSML", CMD_DEVICE_CHECKSUM, MSG_OPNAME_CHECKSUM,
+        MainCase{"DeviceChecksum", CM_OPTIONSCHECKSUM, "ZRBSML", CMD_DEVICE_CHECKSUM, MSG_OPERATION_CHECKSUM,
                  [](OpsTest& t) { t.insert(sim::Part::programmed("p", 8192)); },
                  [](OpsTest& t) {
                      EXPECT_EQ(profile.devChecksum, checksumOf(t.socket().deviceChecksum()));
                      EXPECT_TRUE(t.messages.empty());
                  }},
-        MainCase{"VerifyAgainstRam", CM_OPTIONSVERIFY, "ZRS256", CMD_VERIFY, MSG_OPNAME_VERIFY,
+        MainCase{"VerifyAgainstRam", CM_OPTIONSVERIFY, "ZRS256", CMD_VERIFY, MSG_OPERATION_VERIFY,
                  [](OpsTest& t) {
                      t.insert(sim::Part::programmed("p", OpsTest::DEVICE_SIZE));
                      t.socket().loadIntoRam();
