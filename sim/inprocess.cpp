@@ -194,12 +194,14 @@ InProcessLink::InProcessLink(Simulator& sim, platform::VirtualClock& clock) : sh
     source.runUntil = [s](uint64_t ms) { s->sim->runUntil(fromMs(ms)); };
     shared_->wakeHandle = clock.addWakeSource(std::move(source));
     sim.setPcReceiver([s](uint8_t b, int32_t rate, SimTime) { return s->open ? s->open->deliver(b, rate) : -1; });
+    sim.setPcFlowProbe([s] { return s->open && s->open->isOpen() && s->open->flowControl(); });
 }
 
 InProcessLink::~InProcessLink()
 {
     shared_->clock->removeWakeSource(shared_->wakeHandle);
     shared_->sim->setPcReceiver(nullptr);
+    shared_->sim->setPcFlowProbe(nullptr);
     shared_->alive = false;
     shared_->open = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "sim/simulator.h"
 
+#include "sim/config.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -73,6 +75,7 @@ Simulator::~Simulator() = default;
 void Simulator::registerBuiltins()
 {
     registerLinkCommands(*this);
+    registerConfigCommands(*this);
 }
 
 // --- line, PC side ---
@@ -361,6 +364,14 @@ void Simulator::vanish(SimTime at)
     output_.clear();
     inFlight_ = InFlight{};
     transcript_.event(now_, "port vanished");
+}
+
+// --- protocol violations ---
+
+void Simulator::violation(const std::string& what)
+{
+    violations_.push_back(what);
+    transcript_.noteLast("violation: " + what);
 }
 
 // --- faults ---

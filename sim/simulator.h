@@ -86,6 +86,8 @@ struct SimConfig {
     // programmer that answers something else is what the PC must report.
     uint8_t adapterAck = REPLY_ACK;
     uint8_t handlerModeAck = REPLY_ACK;
+    // The status that answers a well-formed gate-array configuration; -1: no status at all.
+    int gateArrayStatus = RESULT_OK;
 };
 
 class Simulator {
@@ -173,6 +175,18 @@ public:
     // True while the handler runs for a command that the Silence fault keeps quiet.
     bool silenced() const { return silenced_; }
 
+    // --- protocol violations: what the PC sent that the programmer would not take ---
+    // Records one (also as a note on the byte being handled).
+    void violation(const std::string& what);
+    const std::vector<std::string>& violations() const { return violations_; }
+
+    // --- the PC's line settings the simulator cannot see on the wire ---
+    // Tells whether the PC has RTS/CTS flow control on; without a probe it is unknown.
+    using FlowProbe = std::function<bool()>;
+    void setPcFlowProbe(FlowProbe probe) { flowProbe_ = std::move(probe); }
+    bool pcFlowKnown() const { return static_cast<bool>(flowProbe_); }
+    bool pcFlowControl() const { return flowProbe_ && flowProbe_(); }
+
 private:
     struct InByte {
         uint8_t byte;
@@ -234,6 +248,8 @@ private:
     uint64_t vanishAfter_ = 0;
     unsigned resets_ = 0;
     ResetHook resetHook_;
+    std::vector<std::string> violations_;
+    FlowProbe flowProbe_;
 };
 
 // The handlers of the link commands: handshake, rate, adapter id, abort and the handler-mode
