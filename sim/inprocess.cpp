@@ -205,6 +205,7 @@ InProcessLink::InProcessLink(Simulator& sim, platform::VirtualClock& clock) : sh
     shared_->wakeHandle = clock.addWakeSource(std::move(source));
     sim.setPcReceiver([s](uint8_t b, int32_t rate, SimTime) { return s->open ? s->open->deliver(b, rate) : -1; });
     sim.setPcRts([s] { return !s->open || !s->open->isOpen() || s->open->rtsOn(); });
+    sim.setPcFlowProbe([s] { return s->open && s->open->isOpen() && s->open->flowControl(); });
 }
 
 InProcessLink::~InProcessLink()
@@ -212,6 +213,7 @@ InProcessLink::~InProcessLink()
     shared_->clock->removeWakeSource(shared_->wakeHandle);
     shared_->sim->setPcReceiver(nullptr);
     shared_->sim->setPcRts(nullptr);
+    shared_->sim->setPcFlowProbe(nullptr);
     shared_->alive = false;
     shared_->open = nullptr;
 }

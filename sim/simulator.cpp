@@ -1,5 +1,7 @@
 #include "sim/simulator.h"
 
+#include "sim/config.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -68,6 +70,7 @@ Simulator::~Simulator() = default;
 void Simulator::registerBuiltins()
 {
     registerLinkCommands(*this);
+    registerConfigCommands(*this);
 }
 
 // --- line, PC side ---
@@ -490,21 +493,22 @@ void Simulator::vanish(SimTime at)
     transcript_.event(now_, "port vanished");
 }
 
-// --- violations ---
+// --- protocol violations ---
 
-void Simulator::violation(const std::string& text)
+void Simulator::violation(const std::string& what)
 {
-    violations_.push_back({now_, text});
-    transcript_.event(now_, "protocol violation: " + text);
+    violations_.push_back(what);
+    violationTimes_.push_back(now_);
+    transcript_.event(now_, "protocol violation: " + what);
 }
 
 std::string Simulator::violationText() const
 {
     std::string out;
     char at[32];
-    for (const Violation& v : violations_) {
-        std::snprintf(at, sizeof at, "%.4f ms: ", toMs(v.at));
-        out += at + v.text + "\n";
+    for (size_t i = 0; i < violations_.size(); ++i) {
+        std::snprintf(at, sizeof at, "%.4f ms: ", toMs(violationTimes_[i]));
+        out += at + violations_[i] + "\n";
     }
     return out;
 }

@@ -64,11 +64,7 @@ public:
     virtual void cancelled(Simulator& sim) { (void)sim; }
 };
 
-// Something the PC did that the programmer's side of the protocol does not allow.
-struct Violation {
-    SimTime at;
-    std::string text;
-};
+
 
 using CommandFactory = std::function<std::unique_ptr<Command>()>;
 // A command with a fixed number of parameter bytes, called once they have all arrived. An ESC among
@@ -109,6 +105,8 @@ struct SimConfig {
     // programmer that answers something else is what the PC must report.
     uint8_t adapterAck = REPLY_ACK;
     uint8_t handlerModeAck = REPLY_ACK;
+    // The status that answers a well-formed gate-array configuration; -1: no status at all.
+    int gateArrayStatus = RESULT_OK;
 };
 
 class Simulator {
@@ -191,13 +189,18 @@ public:
     using ResetHook = std::function<void(Simulator& sim, unsigned resets)>;
     void setResetHook(ResetHook hook) { resetHook_ = std::move(hook); }
 
-    // --- protocol violations ---
-    // Records what the PC did wrong (also in the transcript). Command handlers call it.
-    void violation(const std::string& text);
-    const std::vector<Violation>& violations() const { return violations_; }
+    // --- protocol violations: what the PC sent that the programmer would not take ---
+    // Records one (in the transcript too, with its time). Command handlers call it.
+    void violation(const std::string& what);
+    // Their texts, in order.
+    const std::vector<std::string>& violations() const { return violations_; }
     // All of them, one a line with its time, for a test's failure message ("" when none).
     std::string violationText() const;
-    void clearViolations() { violations_.clear(); }
+    void clearViolations()
+    {
+        violations_.clear();
+        violationTimes_.clear();
+    }
 
     // --- faults ---
     // Byte `position` of the next `times` replies comes ms late (after the byte before it, or
@@ -228,6 +231,13 @@ public:
     void note(const std::string& text) { transcript_.noteLast(text); }
     // True while the handler runs for a command that the Silence fault keeps quiet.
     bool silenced() const { return silenced_; }
+
+    // --- the PC's line settings the simulator cannot see on the wire ---
+    // Tells whether the PC has RTS/CTS flow control on; without a probe it is unknown.
+    using FlowProbe = std::function<bool()>;
+    void setPcFlowProbe(FlowProbe probe) { flowProbe_ = std::move(probe); }
+    bool pcFlowKnown() const { return static_cast<bool>(flowProbe_); }
+    bool pcFlowControl() const { return flowProbe_ && flowProbe_(); }
 
 private:
     struct InByte {
@@ -296,7 +306,8 @@ private:
     uint64_t ctsAfter_ = 0;
     uint32_t ctsOffMs_ = 0;
     SimTime deafUntil_ = 0;
-    std::vector<Violation> violations_;
+    std::vector<std::string> violations_;
+    std::vector<SimTime> violationTimes_;
     LateByte lateByte_;
     std::deque<OutItem> output_;
     InFlight inFlight_;
@@ -313,6 +324,7 @@ private:
     uint64_t vanishAfter_ = 0;
     unsigned resets_ = 0;
     ResetHook resetHook_;
+    FlowProbe flowProbe_;
 };
 
 // The handlers of the link commands: handshake, rate, adapter id, abort and the handler-mode

@@ -337,7 +337,7 @@ TEST(SimCommands, AbortParametersAndStrayBytes)
         EXPECT_EQ(pc.bytes(), c.reply) << c.name;
         if (c.violation[0]) {
             ASSERT_EQ(pc.sim.violations().size(), 1u) << c.name << pc.sim.violationText();
-            EXPECT_EQ(pc.sim.violations()[0].text, c.violation) << c.name;
+            EXPECT_EQ(pc.sim.violations()[0], c.violation) << c.name;
         } else {
             EXPECT_EQ(pc.sim.violationText(), "") << c.name;
         }
