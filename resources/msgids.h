@@ -86,6 +86,15 @@
 #define MSG_BUTTON_PROGRAM 7012
 #define MSG_BUTTON_IGNORE 7016
 
+// Device set-up and selection
+#define MSG_SELECT_PURPOSE 1200
+#define MSG_DEVICE_LABEL 3009
+#define MSG_MASTER_LOADED 3086
+#define MSG_SELECT_CAPTION 3510
+#define MSG_CANNOT_RECONFIGURE 4012
+#define MSG_INVALID_PART 4144
+#define MSG_NO_ADAPTER_PRESENT 4153
+
 // The design-file dialogs, the file commands and programming
 #define MSG_INSERT_DEVICE 2000
 #define MSG_QUANTITY_REACHED 2010
