@@ -4,7 +4,7 @@
 #include "app/frame.h"
 #include "app/globals.h"
 #include "app/logo.h"
-#include "app/profile.h"
+#include "pure/profile.h"
 #include "app/textutil.h"
 #include "platform/application.h"
 #include "platform/messages.h"

@@ -5,7 +5,7 @@
 #include "app/messages.h"
 #include "app/timer.h"
 #include "app/app.h"
-#include "engine/protocol.h"
+#include "pure/protocol.h"
 #include "app/textutil.h"
 #include "platform/controls.h"
 #include "platform/observer.h"
