@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/clock.h"
+#include "platform/diagnostics.h"
 
 using platform::SerialDevice;
 
@@ -287,10 +288,15 @@ int OpenComm(const char* name, int, int)
         if (open.port == port)
             return -2;
     std::unique_ptr<SerialDevice> device = platform::makeSerialDevice(port);
-    if (!device)
+    if (!device) {
+        platform::notePortFailure(port, "no such port (SORVIK_COM" + std::to_string(port + 1) + "=none)");
         return -1;
-    if (!device->open())
+    }
+    if (!device->open()) {
+        platform::notePortFailure(port, device->errorText());
         return -10;
+    }
+    platform::notePortFailure(port, "");
     // The handle is the port number, as the probe expects one open per port at a time.
     openPorts()[port] = OpenPort{port, std::move(device)};
     return port;

@@ -1,0 +1,67 @@
+// The window-free rules of the design-file dialogs.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "ui/filerules.h"
+
+using filerules::FamilyKind;
+
+namespace {
+
+TEST(FilesRules, FamilyNameDecidesAmongPldsIgnoringCase)
+{
+    EXPECT_EQ(filerules::familyKind(0, "ZRCADW"), FamilyKind::SerialProm);  // isPld decides first
+    EXPECT_EQ(filerules::familyKind(1, "zrcadw"), FamilyKind::Cpld);
+    EXPECT_EQ(filerules::familyKind(1, "ZRBREM"), FamilyKind::OtherPld);
+    EXPECT_EQ(filerules::familyKind(1, ""), FamilyKind::OtherPld);
+}
+
+TEST(FilesRules, FormatsByFamily)
+{
+    // Codes 1..9 and none: RBT MCS EXO TEK PRG ALG GTR JED ZPD.
+    const struct {
+        FamilyKind kind;
+        const char* fits;  // one character per code -1, 1..9
+    } rows[] = {
+        {FamilyKind::SerialProm, "-XXXX-----"},
+        {FamilyKind::Cpld, "--------X-"},
+        {FamilyKind::OtherPld, "-----X----"},
+    };
+    const int16_t codes[] = {-1, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (const auto& row : rows)
+        for (size_t i = 0; i < 10; ++i)
+            EXPECT_EQ(filerules::formatFitsFamily(codes[i], row.kind), row.fits[i] == 'X')
+                << static_cast<int>(row.kind) << " code " << codes[i];
+}
+
+TEST(FilesRules, FilterAndHelpTables)
+{
+    EXPECT_EQ(filerules::filterMessageId(2, FamilyKind::Cpld), 3502);
+    EXPECT_EQ(filerules::filterMessageId(0, FamilyKind::SerialProm), 3500);
+    EXPECT_EQ(filerules::filterMessageId(1, FamilyKind::Cpld), 3503);
+    EXPECT_EQ(filerules::filterMessageId(0, FamilyKind::OtherPld), 3501);
+    EXPECT_EQ(filerules::helpContextOf(3090), 1u);
+    EXPECT_EQ(filerules::helpContextOf(3069), 14u);
+    EXPECT_EQ(filerules::helpContextOf(4000), 9u);
+}
+
+TEST(FilesRules, RootDirectoryLeavesAnEmptyDirectoryThatStillNamesTheFile)
+{
+    EXPECT_EQ(filerules::directoryOf("/a.mcs", "keep"), "");
+    EXPECT_EQ(filerules::joinPath(filerules::directoryOf("/a.mcs", "keep"), "a.mcs"), "/a.mcs");
+    EXPECT_EQ(filerules::workingDirectoryFor(""), "/");
+    EXPECT_EQ(filerules::directoryOf("/w/d/a.mcs", "keep"), "/w/d");
+    EXPECT_EQ(filerules::directoryOf("a.mcs", "keep"), "keep");
+    EXPECT_EQ(filerules::nameOf("/w/d/a.mcs"), "a.mcs");
+}
+
+TEST(FilesRules, OnlyACharacterDeviceThatStatsIsReserved)
+{
+    EXPECT_TRUE(filerules::isReservedDevice(0, S_IFCHR | 0666));
+    EXPECT_FALSE(filerules::isReservedDevice(-1, S_IFCHR | 0666));
+    EXPECT_FALSE(filerules::isReservedDevice(0, S_IFREG | 0644));
+    EXPECT_FALSE(filerules::isReservedDevice(0, S_IFDIR | 0755));
+}
+
+}  // namespace
