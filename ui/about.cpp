@@ -35,7 +35,7 @@ void TAboutDialog::SetupWindow()
     SetDlgItemText(IDC_ABOUT_NAME, TFrame::getMsg(MSG_ABOUT_NAME));
     SetDlgItemText(IDC_ABOUT_NOTICE, TFrame::getMsg(MSG_ABOUT_NOTICE));
     char line[128];
-    versionLine(line, MSG_SOFTWARE_VERSION_LABEL, frame_.softwareVersion);
+    versionLine(line, MSG_LOGO_CAPTION, frame_.softwareVersion);
     SetDlgItemText(IDC_ABOUT_SOFTWARE, line);
     versionLine(line, MSG_FIRMWARE_VERSION_LABEL, frame_.firmwareVersion);
     SetDlgItemText(IDC_ABOUT_FIRMWARE, line);

@@ -8,7 +8,7 @@
 #include "pure/calibration.h"
 #include "pure/textutil.h"
 #include "resources/ids.h"
-#include "resources/msgids.h"
+#include "app/msgids.h"
 #include "ui/commands.h"
 #include "ui/dialogtexts.h"
 

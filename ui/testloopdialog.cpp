@@ -3,7 +3,8 @@
 #include "app/frame.h"
 #include "platform/system.h"
 #include "resources/ids.h"
-#include "resources/msgids.h"
+#include "ui/msgdialogs.h"
+#include "app/msgids.h"
 
 DEFINE_RESPONSE_TABLE1(TTestLoopDialog, TDialog)
     EV_COMMAND(IDOK, CmExecute),
@@ -27,10 +28,24 @@ void TTestLoopDialog::Destroy(int retVal)
     TDialog::Destroy(retVal);
 }
 
+namespace {
+
+// The answers while the loop runs are shown in the usual message box, but one that leaves the
+// serial line alone: the bytes waiting there are the running loop's replies, and a box that took
+// them would leave the loop waiting for them for ever.
+void tellWhileRunning(TFrame& frame, int messageId)
+{
+    const MessageDialogLine untouched{[] { return false; }, [] { return 0; }};
+    runMessageDialog(&frame, TFrame::getMsg(messageId), KIND_WARNING, untouched);
+    frame.UpdateWindow();
+}
+
+}  // namespace
+
 void TTestLoopDialog::CmExecute()
 {
     if (running) {
-        frame_.messageBox(TFrame::getMsg(MSG_TEST_RUNNING), KIND_WARNING);
+        tellWhileRunning(frame_, MSG_TEST_RUNNING);
         return;
     }
     running = 1;
@@ -41,7 +56,7 @@ void TTestLoopDialog::CmExecute()
 void TTestLoopDialog::CmHelp()
 {
     if (running)
-        frame_.messageBox(TFrame::getMsg(MSG_CANCEL_BEFORE_HELP), KIND_WARNING);
+        tellWhileRunning(frame_, MSG_CANCEL_BEFORE_HELP);
     else
         frame_.displayHelp(helpContext_);
 }

@@ -17,11 +17,20 @@
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "platform/winhelp.h"
+#include "resources/ids.h"
 #include "sim/calibration.h"
 #include "sim/diagnostics.h"
 #include "support/frame_tests.h"
 
 namespace testsupport {
+
+// The operator answers the next message box (MESSAGE_BOX) with OK, checking that it says `text`.
+inline void answerMessage(FrameBench& bench, const std::string& text)
+{
+    bench.op.onDialog("MESSAGE_BOX")
+        .then([text](TDialog& d) { EXPECT_EQ(d.GetDlgItemTextString(IDC_MESSAGE_TEXT), text); })
+        .press(IDOK);
+}
 
 class TestLoopBench : public RunningFrameTest {
 protected:
