@@ -13,17 +13,11 @@ constexpr std::array<std::array<uint8_t, 3>, 3> SETUP_STEPS{{
     {0x02, 0x00, 0xAA},
 }};
 
-void violation(Simulator& sim, CalibrationState& st, const std::string& what)
-{
-    st.violations.push_back(what);
-    sim.note("VIOLATION: " + what);
-}
-
-bool adapterFits(Simulator& sim, CalibrationState& st, const char* command)
+bool adapterFits(Simulator& sim, const char* command)
 {
     if (sim.state().adapterId == ADAPTER_CALIBRATION)
         return true;
-    violation(sim, st, std::string(command) + " without the calibration adapter");
+    sim.violation(std::string(command) + " without the calibration adapter");
     return false;
 }
 
@@ -35,12 +29,12 @@ std::shared_ptr<CalibrationState> installCalibrationCommands(Simulator& sim)
     CalibrationState* s = st.get();
 
     sim.registerCommand(CMD_CAL_SETUP, 3, [s](Simulator& sm, const std::vector<uint8_t>& p) {
-        adapterFits(sm, *s, "calibration set-up");
+        adapterFits(sm, "calibration set-up");
         const uint8_t step = p[0];
         if (step >= SETUP_STEPS.size() || p[1] != SETUP_STEPS[step][1] || p[2] != SETUP_STEPS[step][2]) {
-            violation(sm, *s, "unknown calibration set-up " + std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]));
+            sm.violation("unknown calibration set-up " + std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]));
         } else if (step > 0 && !s->setupDone[step - 1]) {
-            violation(sm, *s, "calibration set-up step " + std::to_string(step) + " out of order");
+            sm.violation("calibration set-up step " + std::to_string(step) + " out of order");
         } else {
             s->setupDone[step] = true;
             ++s->setups;
@@ -50,17 +44,17 @@ std::shared_ptr<CalibrationState> installCalibrationCommands(Simulator& sim)
     });
 
     sim.registerCommand(CMD_CAL_READ, 1, [s](Simulator& sm, const std::vector<uint8_t>& p) {
-        adapterFits(sm, *s, "calibration reading");
+        adapterFits(sm, "calibration reading");
         const uint8_t channel = p[0];
         if (channel >= s->readings.size()) {
-            violation(sm, *s, "unknown calibration channel " + std::to_string(channel));
+            sm.violation("unknown calibration channel " + std::to_string(channel));
             sm.reply({REPLY_ACK, 0, 0});
             return;
         }
         // PVcc and PVpp need the first two steps; PVsp its own third one.
         const bool ready = channel == CAL_CHANNEL_PVSP ? s->setupDone[2] : s->setupDone[0] && s->setupDone[1];
         if (!ready)
-            violation(sm, *s, "channel " + std::to_string(channel) + " read before its set-up");
+            sm.violation("channel " + std::to_string(channel) + " read before its set-up");
         ++s->reads[channel];
         s->channelOrder.push_back(channel);
         const uint16_t r = s->readings[channel];
@@ -69,7 +63,7 @@ std::shared_ptr<CalibrationState> installCalibrationCommands(Simulator& sim)
     });
 
     sim.registerCommand(CMD_CAL_END, 0, [s](Simulator& sm, const std::vector<uint8_t>&) {
-        adapterFits(sm, *s, "calibration end");
+        adapterFits(sm, "calibration end");
         ++s->ends;
         s->setupDone = {};
         sm.note("calibration end");

@@ -33,7 +33,6 @@ struct CalibrationState {
     std::vector<uint8_t> channelOrder;  // channels read, in order
     unsigned setups = 0;
     unsigned ends = 0;
-    std::vector<std::string> violations;
 };
 
 std::shared_ptr<CalibrationState> installCalibrationCommands(Simulator& sim);

@@ -29,7 +29,7 @@ public:
                 sim.abortOperation();
                 return true;
             }
-            violation(sim, "byte " + hex(b) + " while a diagnostic loop runs");
+            sim.violation("byte " + hex(b) + " while a diagnostic loop runs");
             return false;
         }
         if (!test_) {
@@ -43,7 +43,7 @@ public:
         }
         // The echo test's counter byte.
         if (b == CMD_ABORT) {
-            violation(sim, "echo counter 0x1B: the firmware takes it as the abort byte");
+            sim.violation("echo counter 0x1B: the firmware takes it as the abort byte");
             sim.abortOperation();
             return true;
         }
@@ -86,7 +86,7 @@ private:
             sim.reply({REPLY_ACK});
             return loop();
         default:
-            violation(sim, "unknown diagnostic test " + hex(test));
+            sim.violation("unknown diagnostic test " + hex(test));
             return true;
         }
     }
@@ -96,12 +96,6 @@ private:
         looping_ = true;
         st_->looping = true;
         return false;
-    }
-
-    void violation(Simulator& sim, const std::string& what)
-    {
-        st_->violations.push_back(what);
-        sim.note("VIOLATION: " + what);
     }
 
     std::shared_ptr<DiagnosticState> st_;

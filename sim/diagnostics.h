@@ -38,7 +38,6 @@ struct DiagnosticState {
     unsigned pinDriverTests = 0;
     unsigned supplyTests = 0;
     bool looping = false;             // a pin-driver or supply loop runs until the abort byte
-    std::vector<std::string> violations;  // what the PC sent that the firmware would not take
 };
 
 std::shared_ptr<DiagnosticState> installDiagnosticCommands(Simulator& sim);

@@ -25,16 +25,11 @@
 #include "support/frame_tests.h"
 #include "ui/logwin.h"
 
+#include "support/pdf_text.h"
+
 namespace {
 
-std::string pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    if (!p.waitForFinished(20000))
-        return {};
-    return p.readAllStandardOutput().toStdString();
-}
+using testsupport::pdfText;
 
 bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 

@@ -30,6 +30,14 @@ struct Pc {
             sim.pcSend(b, RESET_BAUD, sim.now());
     }
     void runMs(uint64_t ms) { sim.runUntil(sim.now() + fromMs(ms)); }
+    // Commands one after the other, each once the reply to the one before has gone out.
+    void exchange(std::initializer_list<Bytes> commands)
+    {
+        for (const Bytes& c : commands) {
+            send(c);
+            runMs(50);
+        }
+    }
     Bytes take()
     {
         Bytes b;
@@ -71,7 +79,7 @@ TEST(SimDiagnostics, EachTestAnswers)
         pc.send({CMD_ABORT});
         pc.runMs(50);
         EXPECT_FALSE(pc.diag->looping) << c.name;
-        EXPECT_TRUE(pc.diag->violations.empty()) << c.name;
+        EXPECT_TRUE(pc.sim.violations().empty()) << c.name;
     }
 }
 
@@ -102,7 +110,7 @@ TEST(SimDiagnostics, RefusesWhatTheFirmwareWouldNotTake)
         Pc pc;
         pc.send(c.sent);
         pc.runMs(100);
-        EXPECT_EQ(pc.diag->violations.size(), 1u) << c.name;
+        EXPECT_EQ(pc.sim.violations().size(), 1u) << c.name;
     }
 }
 
@@ -110,26 +118,17 @@ const Bytes SETUP_0{CMD_CAL_SETUP, 0x00, 0x02, 0x7F};
 const Bytes SETUP_1{CMD_CAL_SETUP, 0x01, 0x00, 0xAA};
 const Bytes SETUP_2{CMD_CAL_SETUP, 0x02, 0x00, 0xAA};
 
-Bytes cat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 TEST(SimCalibration, ReadingsAfterTheSetUp)
 {
     Pc pc;
     pc.sim.state().adapterId = ADAPTER_CALIBRATION;
     pc.cal->readings = {0x0800, 0x0123, 0x4800};
-    pc.send(cat({SETUP_0, SETUP_1, SETUP_2, {CMD_CAL_READ, 0, CMD_CAL_READ, 1, CMD_CAL_READ, 2, CMD_CAL_END}}));
-    pc.runMs(1000);
+    pc.exchange({SETUP_0, SETUP_1, SETUP_2, {CMD_CAL_READ, 0}, {CMD_CAL_READ, 1}, {CMD_CAL_READ, 2}, {CMD_CAL_END}});
     EXPECT_EQ(pc.take(), Bytes({REPLY_ACK, REPLY_ACK, REPLY_ACK, REPLY_ACK, 0x00, 0x08, REPLY_ACK, 0x23, 0x01,
                                 REPLY_ACK, 0x00, 0x48, REPLY_ACK}));
     EXPECT_EQ(pc.cal->channelOrder, Bytes({0, 1, 2}));
     EXPECT_EQ(pc.cal->ends, 1u);
-    EXPECT_TRUE(pc.cal->violations.empty());
+    EXPECT_TRUE(pc.sim.violations().empty());
 }
 
 TEST(SimCalibration, RefusesWhatTheFirmwareWouldNotTake)
@@ -137,22 +136,22 @@ TEST(SimCalibration, RefusesWhatTheFirmwareWouldNotTake)
     struct Case {
         const char* name;
         uint8_t adapter;
-        Bytes sent;
+        std::vector<Bytes> sent;
     };
     const Case cases[] = {
-        {"no calibration adapter", 0x01, cat({SETUP_0})},
-        {"reading before the set-up", ADAPTER_CALIBRATION, {CMD_CAL_READ, 0}},
-        {"PVsp without its step", ADAPTER_CALIBRATION, cat({SETUP_0, SETUP_1, {CMD_CAL_READ, 1}})},
-        {"steps out of order", ADAPTER_CALIBRATION, cat({SETUP_1})},
-        {"unknown set-up group", ADAPTER_CALIBRATION, {CMD_CAL_SETUP, 0x00, 0x02, 0x7E}},
-        {"unknown channel", ADAPTER_CALIBRATION, cat({SETUP_0, SETUP_1, {CMD_CAL_READ, 3}})},
+        {"no calibration adapter", 0x01, {SETUP_0}},
+        {"reading before the set-up", ADAPTER_CALIBRATION, {{CMD_CAL_READ, 0}}},
+        {"PVsp without its step", ADAPTER_CALIBRATION, {SETUP_0, SETUP_1, {CMD_CAL_READ, 1}}},
+        {"steps out of order", ADAPTER_CALIBRATION, {SETUP_1}},
+        {"unknown set-up group", ADAPTER_CALIBRATION, {{CMD_CAL_SETUP, 0x00, 0x02, 0x7E}}},
+        {"unknown channel", ADAPTER_CALIBRATION, {SETUP_0, SETUP_1, {CMD_CAL_READ, 3}}},
     };
     for (const Case& c : cases) {
         Pc pc;
         pc.sim.state().adapterId = c.adapter;
-        pc.send(c.sent);
-        pc.runMs(500);
-        EXPECT_EQ(pc.cal->violations.size(), 1u) << c.name;
+        for (const Bytes& command : c.sent)
+            pc.exchange({command});
+        EXPECT_EQ(pc.sim.violations().size(), 1u) << c.name;
     }
 }
 
