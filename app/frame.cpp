@@ -274,7 +274,8 @@ short TFrame::findProgrammer(int port, long baud)
         }
         beep();
         const int answer = initPortOptions();
-        if (answer == SETUP_ANSWER_EXIT) {
+        // A quit that arrived meanwhile (a termination signal) ends the search as Exit would.
+        if (answer == SETUP_ANSWER_EXIT || quitPending == 1) {
             result = 2;
             break;
         }
