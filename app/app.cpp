@@ -6,8 +6,8 @@
 #include "app/globals.h"
 #include "app/mainwindow.h"
 #include "app/profile.h"
-#include "app/textutil.h"
-#include "engine/protocol.h"
+#include "pure/textutil.h"
+#include "pure/protocol.h"
 #include "platform/dialog.h"
 #include "platform/gadgets.h"
 #include "platform/instance.h"
@@ -15,13 +15,12 @@
 #include "platform/msgbox.h"
 #include "platform/system.h"
 #include "resources/ids.h"
+#include "resources/msgids.h"
 
 #include <cstring>
 #include <strings.h>
 
 namespace {
-constexpr int MSG_ANOTHER_INSTANCE = 11000;  // the format naming a sibling program's window
-constexpr int MSG_FIRST_TITLE = 11001;       // this program's title, then the siblings'
 constexpr const char WINDOW_CLASS[] = "OwlWindow";
 constexpr int GADGET_FONT_POINTS = 10;
 constexpr int SEPARATOR_WIDTH = 6;
@@ -174,10 +173,7 @@ bool TApp::IdleAction(long idleCount)
         return true;
 
     if (initPending == 1) {
-        char quantity[16];
-        formatText(quantity, "%ld", profile.quantity);
-        if (auto* screen = dynamic_cast<TDialog*>(frame->GetClientWindow()))
-            screen->SetDlgItemText(IDC_MAIN_QUANTITY, quantity);
+        frame->drawQuantity();
         frame->drawDeviceArea();
         frame->PostMessage(WM_COMMAND, CM_INITIALIZE);
         dprint("  Post Initialize Message");

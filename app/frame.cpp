@@ -5,7 +5,7 @@
 #include "app/app.h"
 #include "app/globals.h"
 #include "app/logo.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "platform/application.h"
 #include "platform/diagnostics.h"
 #include "platform/gadgets.h"
@@ -13,20 +13,14 @@
 #include "platform/printer.h"
 #include "platform/system.h"
 #include "resources/ids.h"
+#include "ui/setupdialog.h"
+#include "resources/msgids.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr int MSG_DB_OPEN_ERROR = 4003;
-constexpr int MSG_NO_SERIAL_PORT = 4014;
-constexpr int MSG_SOFTWARE_VERSION = 8000;
-constexpr int MSG_BAUD_FIRST = 7200;  // "AUTO", then "1200" ... "38400"
-constexpr int BAUD_NAMES = 7;
-
-// Buttons of the cannot-communicate dialog that the search acts on; any other answer is Retry.
-constexpr int SETUP_ANSWER_SETUP = 6;
-constexpr int SETUP_ANSWER_EXIT = 7;
+constexpr int BAUD_NAMES = 7;  // "AUTO" (MSG_AUTO), then "1200" ... "38400"
 
 // Message boxes shown before any window of the program exists: no owner, a caption of one blank.
 void startupFailure(int messageId)
@@ -185,7 +179,7 @@ TFrame::TFrame(TWindow* parent, const char* title, TWindow* client, bool trackMe
     adapterName[0] = '\0';
 
     for (int i = 0; i < BAUD_NAMES; ++i)
-        copyText(baudName[i], getMsg(MSG_BAUD_FIRST + i));
+        copyText(baudName[i], getMsg(MSG_AUTO + i));
     baudName[BAUD_NAMES][0] = '\0';
 
     dprint("  Checking number of ports");
@@ -275,11 +269,11 @@ short TFrame::findProgrammer(int port, long baud)
         beep();
         const int answer = initPortOptions();
         // A quit that arrived meanwhile (a termination signal) ends the search as Exit would.
-        if (answer == SETUP_ANSWER_EXIT || quitPending == 1) {
+        if (answer == SETUP_DIALOG_EXIT || quitPending == 1) {
             result = 2;
             break;
         }
-        if (answer == SETUP_ANSWER_SETUP) {
+        if (answer == SETUP_DIALOG_SETUP) {
             // The next try uses what profile holds; the communications dialog that lets the
             // operator change it comes with its own feature.
             port = profile.commPort;

@@ -1,12 +1,12 @@
 // TFrame: the application's frame window and the one holder of the run-time state of the programmer
-// connection and of the operator's work that is not in the job record (app/profile.h). Its member
+// connection and of the operator's work that is not in the job record (pure/profile.h). Its member
 // functions are defined in the folder of the area that owns them: app/ (frame, main screen,
 // messages, device database, prompts and gauge, help, settings, profiles, file commands), engine/
 // (link, protocol, operations, formats, download, upload) and ui/ (command handlers, enabling rule,
 // dialog drivers). The logic that needs no window lives in free functions that these members call.
 //
 // Texts keep the sizes below (they decide what is cut where); copy into them only with copyText
-// (app/textutil.h). Every data member is public: dialogs and small windows reach the state through
+// (pure/textutil.h). Every data member is public: dialogs and small windows reach the state through
 // the application object's frame.
 #pragma once
 
@@ -15,7 +15,7 @@
 
 #include "app/messages.h"
 #include "app/profile.h"
-#include "app/records.h"
+#include "pure/replies.h"
 #include "app/timer.h"
 #include "platform/messagemap.h"
 #include "platform/window.h"
@@ -72,6 +72,8 @@ public:
     // ---- main screen and status line ----
     // Rewrites every value field of the main screen from the job state.
     void drawDeviceArea();
+    // Shows the job's quantity in the main screen's quantity field.
+    void drawQuantity();
     // Shows a status text in the status bar (in the splash caption while the logo is up).
     void displayStatus(const char* text);
     // Forgets the selected device, checksums and counts, and redraws.
@@ -233,7 +235,7 @@ public:
     void insertPrompt(long quantity, long deviceNumber);
 
     // ---- design-file formats ----
-    // The format code (FMT_*, engine/formats.h) of a path's extension.
+    // The format code (FMT_*, pure/formats.h) of a path's extension.
     short getFileFormat(const char* path);
     // The data length of a file in a format; 0 when it does not open.
     uint32_t getFileLength(const char* path, short format);

@@ -13,9 +13,4 @@ char portName[6][10];
 long baudTable[8] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 char baudName[8][10];
 
-char devFamily[DEVICE_DB_SLOTS][16];
-char devName[DEVICE_DB_SLOTS][16];
-char devAlgo[DEVICE_DB_SLOTS][10];
-char devSize[DEVICE_DB_SLOTS][16];
-
 Profile profile;

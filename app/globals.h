@@ -1,6 +1,6 @@
 // Program-wide globals of the application: the command line, the serial port and baud-rate lists,
 // and the device database tables. All texts are NUL-terminated and keep the sizes below, which
-// decide where a text is cut; copy into them only with copyText (app/textutil.h).
+// decide where a text is cut; copy into them only with copyText (pure/textutil.h).
 #pragma once
 
 // Command line and start-up.
@@ -19,10 +19,5 @@ extern char portName[6][10];  // "AUTO", then every port that opened at start-up
 extern long baudTable[8];     // the programmer's rates by the index that CMD_SET_BAUD carries
 extern char baudName[8][10];  // "AUTO", "1200" ... "38400"
 
-// The device database, four parallel tables read once at start-up; entry i of each belongs to the
-// same device. The first entry with an empty device name ends the tables.
-constexpr int DEVICE_DB_SLOTS = 100;  // at most 99 entries and the end mark
-extern char devFamily[DEVICE_DB_SLOTS][16];
-extern char devName[DEVICE_DB_SLOTS][16];
-extern char devAlgo[DEVICE_DB_SLOTS][10];
-extern char devSize[DEVICE_DB_SLOTS][16];
+// The device database tables (devFamily, devName, devAlgo, devSize) live with their reader.
+#include "pure/devicedb.h"

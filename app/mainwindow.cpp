@@ -3,7 +3,7 @@
 #include "app/frame.h"
 #include "app/globals.h"
 #include "app/messages.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "platform/application.h"
 #include "platform/gadgets.h"
 #include "resources/ids.h"
@@ -176,4 +176,11 @@ void TMainWindow::CmOk()
 
 void TMainWindow::CmCancel()
 {
+}
+
+void TMainWindow::showQuantity(long quantity)
+{
+    char text[16];
+    formatText(text, "%ld", quantity);
+    SetDlgItemText(IDC_MAIN_QUANTITY, text);
 }

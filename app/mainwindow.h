@@ -32,6 +32,9 @@ public:
     void CmOk() override;
     void CmCancel() override;
 
+    // Writes a quantity into the quantity field.
+    void showQuantity(long quantity);
+
     TQuantityEdit* quantityEdit;
     TStatic* deviceLabel;
     TStatic* deviceText;

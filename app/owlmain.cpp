@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include "app/app.h"
-#include "app/cmdline.h"
+#include "pure/cmdline.h"
 #include "app/globals.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "app/messages.h"
 #include "app/profile.h"
 #include "app/timer.h"
-#include "engine/protocol.h"
+#include "pure/protocol.h"
 #include "platform/gauge.h"
 #include "platform/gadgets.h"
 #include "platform/system.h"

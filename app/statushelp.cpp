@@ -3,7 +3,7 @@
 #include "app/statushelp.h"
 
 #include "app/frame.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "app/tooltip.h"
 #include "platform/dc.h"
 #include "platform/gadgets.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/geometry.h"
+#include "resources/msgids.h"
 
 #include <cstddef>
 
@@ -14,9 +15,6 @@ constexpr const char HELP_FILE_NAME[] = "SORVIKW.HLP";
 constexpr unsigned MENU_CLOSED = 0xFFFF;
 
 // Message ids of the submenus that have status texts of their own.
-constexpr int MSG_HELP_PROFILE_POPUP = 1100;  // File > Profile
-constexpr int MSG_HELP_HANDLER_POPUP = 1108;  // Options > Autohandler Mode
-constexpr int MSG_HELP_SOUND_POPUP = 1014;    // Options > Sound
 
 // What the frame does for one menu-selection report, in this order: remove the tip, show the status
 // text, remove the tip, insert the tip.

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "app/globals.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "platform/clock.h"
 
 void dprint(const char* text)

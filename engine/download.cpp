@@ -1,6 +1,6 @@
 // Download of a file into programmer memory: one memory block for raw, bitstream and Tektronix
 // files, one block per record for Intel and Motorola files, the program-file stream and the JEDEC
-// stream. The format logic (engine/records.h, engine/jedec.h) decides what goes out; here it goes
+// stream. The format logic (pure/records.h, pure/jedec.h) decides what goes out; here it goes
 // out byte by byte through the link, with the gauge, the status waits, the abort rule and the
 // messages.
 //
@@ -13,19 +13,15 @@
 #include "app/msgids.h"
 #include "app/globals.h"
 #include "app/messages.h"
-#include "app/textutil.h"
-#include "engine/formats.h"
-#include "engine/jedec.h"
-#include "engine/records.h"
+#include "pure/textutil.h"
+#include "pure/formats.h"
+#include "pure/jedec.h"
+#include "pure/records.h"
 #include "platform/serialkit.h"
+#include "resources/msgids.h"
 
 namespace {
 
-constexpr int MSG_ALGORITHM_OPEN = 4005;
-constexpr int MSG_FILE_OPEN = 4007;
-constexpr int MSG_JEDEC_DOWNLOAD = 4155;
-constexpr int MSG_TOO_LARGE = 4900;
-constexpr int MSG_RECORD_CHECKSUM = 4902;
 
 constexpr short STATUS_WAIT_MS = 12000;
 constexpr short ALGORITHM_READY_WAIT_MS = 3000;

@@ -1,10 +1,10 @@
-// The frame's design-file format members: thin calls of the format logic (engine/formats.h,
-// engine/records.h) with the selected device and the frame's abort flag. They show nothing; their
+// The frame's design-file format members: thin calls of the format logic (pure/formats.h,
+// pure/records.h) with the selected device and the frame's abort flag. They show nothing; their
 // callers choose the messages.
 #include "app/frame.h"
 #include "app/profile.h"
-#include "engine/formats.h"
-#include "engine/records.h"
+#include "pure/formats.h"
+#include "pure/records.h"
 
 namespace {
 

@@ -13,21 +13,18 @@
 #include "app/frame.h"
 #include "app/globals.h"
 #include "app/profile.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "app/timer.h"
-#include "engine/protocol.h"
+#include "pure/protocol.h"
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
 #include "platform/serialkit.h"
 #include "platform/system.h"
 #include "platform/wait.h"
+#include "resources/msgids.h"
 
 namespace {
 
-constexpr int MSG_PORT_AUTO = 7200;
-constexpr int MSG_PORT_COM1 = 7210;
-constexpr int MSG_TRYING_BAUD = 1034;
-constexpr int MSG_CHECKING_PORT = 1035;
 
 constexpr int PROBE_QUEUE = 256;
 constexpr int OPEN_IN_QUEUE = 4096;
@@ -111,7 +108,7 @@ void showPortStatus(TFrame& frame, int port)
 
 short TFrame::getCommPorts()
 {
-    copyText(portName[0], getMsg(MSG_PORT_AUTO));
+    copyText(portName[0], getMsg(MSG_AUTO));
     short found = 0;
     for (int port = 0; port < 4; ++port) {
         char name[sizeof portName[0]];

@@ -1,6 +1,6 @@
 #include "app/globals.h"
 #include "engine/link.h"
-#include "engine/protocol.h"
+#include "pure/protocol.h"
 
 short getBaudIndex(long rate)
 {

@@ -1,18 +1,18 @@
 // The exchanges that belong to no single operation: the reset pulse, the handshake with its version
 // record and adapter query, the separate adapter-id read and Options > Reset.
-#include "engine/protocol.h"
+#include "pure/protocol.h"
 #include "app/msgids.h"
 
 #include "app/frame.h"
 #include "app/profile.h"
-#include "app/textutil.h"
-#include "engine/versions.h"
+#include "pure/textutil.h"
+#include "pure/versions.h"
 #include "platform/serialkit.h"
 #include "resources/ids.h"
+#include "resources/msgids.h"
 
 namespace {
 
-constexpr int MSG_RESETTING = 1036;
 
 constexpr short HANDSHAKE_TRIES = 2;
 constexpr short FIRST_BYTE_MS = 2000;
@@ -145,9 +145,7 @@ short TFrame::readIDReg(unsigned char* id)
 void TFrame::resetProgrammer()
 {
     profile.quantity = 1;
-    if (TWindow* client = GetClientWindow())
-        if (TWindow* field = client->ChildWithId(IDC_MAIN_QUANTITY))
-            field->SetWindowText("1");
+    drawQuantity();
     // Loading the device's set-up again after a successful search belongs with the command
     // handlers' reload and is added there.
     initProgrammer(0);

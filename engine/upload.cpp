@@ -1,6 +1,6 @@
 // Upload of programmer RAM to a file: 16-byte blocks read with CMD_READ_MEMORY and written as Intel,
 // Motorola or Tektronix records, program files with their trailer, and JEDEC fuse maps received
-// field by field. The record writers (engine/hexwriter.h, engine/jedec.h) make the text; here the
+// field by field. The record writers (pure/hexwriter.h, pure/jedec.h) make the text; here the
 // blocks are fetched with their retries, each record is written as soon as its block arrived, and
 // every failure keeps what the file holds so far.
 //
@@ -14,16 +14,16 @@
 #include "app/msgids.h"
 #include "app/messages.h"
 #include "app/profile.h"
-#include "engine/formats.h"
-#include "engine/hexwriter.h"
-#include "engine/jedec.h"
-#include "engine/protocol.h"
-#include "engine/records.h"
+#include "pure/formats.h"
+#include "pure/hexwriter.h"
+#include "pure/jedec.h"
+#include "pure/protocol.h"
+#include "pure/records.h"
 #include "platform/serialkit.h"
 #include "platform/system.h"
+#include "resources/msgids.h"
 
 namespace {
-constexpr int MSG_UPLOAD_CHECKSUM = 4018;
 
 constexpr short REPLY_BYTE_WAIT_MS = 1000;
 constexpr int BLOCK_ATTEMPTS = 3;

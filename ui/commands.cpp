@@ -5,14 +5,14 @@
 #include "app/globals.h"
 #include "app/logo.h"
 #include "app/profile.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "platform/application.h"
 #include "platform/messages.h"
 #include "resources/ids.h"
+#include "resources/msgids.h"
 
 namespace {
 
-constexpr int MSG_LOGO_CAPTION = 3026;  // "Sorvik Software Version:"
 constexpr long LOGO_LINGER_MS = 1000;   // the last search status stays readable this long
 
 constexpr CommandShape QUIT_SHAPE{false, true, 11};

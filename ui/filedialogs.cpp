@@ -13,19 +13,13 @@
 #include "app/frame.h"
 #include "app/msgids.h"
 #include "app/profile.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "platform/system.h"
 #include "ui/filerules.h"
 
 namespace {
 
 constexpr uint32_t DIALOG_FLAGS = OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_ENABLEHOOK;  // 0x34
-constexpr int MSG_STATUS_SELECT_FILE = 1201;  // "Selects File to be Programmed"
-constexpr int MSG_BUTTON_OK = 7000;
-constexpr int MSG_BUTTON_CANCEL = 7001;
-constexpr int MSG_BUTTON_HELP = 7002;
-constexpr int MSG_BUTTON_IGNORE = 7016;
-constexpr int MSG_RESERVED_NAME = 4139;
 constexpr int RESULT_IGNORED = 7;
 
 void changeDirectory(const char* dir)

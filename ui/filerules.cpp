@@ -1,5 +1,6 @@
 // Each rule is a row of a table, so that a family, a filter or a title is one line to change.
 #include "ui/filerules.h"
+#include "resources/msgids.h"
 
 #include <sys/stat.h>
 
@@ -15,7 +16,6 @@ struct FilterRow {
     FamilyKind kind;
     int messageId;
 };
-constexpr int MSG_FILTER_PROFILES = 3502;  // "AllFiles (*.*)|*.*|Project files (*.pro)|*.pro|"
 constexpr FilterRow FILTERS[] = {
     {FamilyKind::SerialProm, 3500},  // "SPROM Files (*.mcs;*.exo;*.tek)|..."
     {FamilyKind::Cpld, 3503},        // "EPLD Files (*.jed)|..."

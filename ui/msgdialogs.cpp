@@ -5,20 +5,16 @@
 #include "app/messages.h"
 #include "app/timer.h"
 #include "app/app.h"
-#include "engine/protocol.h"
-#include "app/textutil.h"
+#include "pure/protocol.h"
+#include "pure/textutil.h"
 #include "platform/controls.h"
 #include "platform/observer.h"
 #include "platform/system.h"
 #include "platform/wait.h"
 #include "resources/ids.h"
+#include "resources/msgids.h"
 
 namespace {
-constexpr int MSG_WARNING = 4400;
-constexpr int MSG_BUTTON_OK = 7000;
-constexpr int MSG_BUTTON_CANCEL = 7001;
-constexpr int MSG_BUTTON_ERASE = 7005;
-constexpr int MSG_BUTTON_NO = 7006;
 
 // Caption, question, question-mark icon and button labels of the MSG_BOX template.
 void setQuestionTexts(TDialog& dialog, const char* question, int okTextId, int cancelTextId)

@@ -6,7 +6,7 @@
 #include "app/frame.h"
 #include "app/msgids.h"
 #include "app/profile.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "platform/messages.h"
 #include "resources/ids.h"
 #include "ui/filerules.h"
@@ -16,16 +16,6 @@ namespace {
 constexpr unsigned long HELP_POLARITY = 16;
 constexpr unsigned long HELP_SECURE = 19;
 constexpr int HELP_BUTTON = 4;
-
-constexpr int MSG_BUTTON_OK = 7000;
-constexpr int MSG_BUTTON_CANCEL = 7001;
-constexpr int MSG_BUTTON_HELP = 7002;
-constexpr int MSG_BUTTON_CONTINUE = 7009;
-constexpr int MSG_BUTTON_RETRY = 7010;
-constexpr int MSG_BUTTON_CREATE_FILE = 7011;
-constexpr int MSG_BUTTON_PROGRAM = 7012;
-constexpr int MSG_NOT_BLANK_QUESTION = 4011;
-constexpr int MSG_FILE_APPENDED = 3092;
 
 struct ControlText {
     int id;

@@ -4,10 +4,12 @@
 #include <QWidget>  // before the window headers, which keep a QPointer<QWidget>
 
 #include "platform/dialog.h"
+#include "platform/messages.h"
 
-// Answers of the dialog besides Retry (1) and Esc (2).
-constexpr int SETUP_DIALOG_SETUP = 6;
-constexpr int SETUP_DIALOG_EXIT = 7;
+// Answers of the dialog besides Retry (IDOK) and Esc (IDCANCEL): its Setup and Exit buttons carry
+// the ids IDYES and IDNO and close the dialog with them.
+constexpr int SETUP_DIALOG_SETUP = IDYES;
+constexpr int SETUP_DIALOG_EXIT = IDNO;
 
 class TSetupDialog : public TDialog {
 public:

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/formats.h"
-#include "engine/hexwriter.h"
-#include "engine/jedec.h"
-#include "engine/records.h"
+#include "pure/formats.h"
+#include "pure/hexwriter.h"
+#include "pure/jedec.h"
+#include "pure/records.h"
 #include "platform/clock.h"
-#include "tests/unit/formats_testutil.h"
+#include "tests/pure/formats_testutil.h"
 
 using namespace formats;
 

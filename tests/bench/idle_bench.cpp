@@ -25,7 +25,7 @@
 
 #include "app/frame.h"
 #include "app/globals.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "app/timer.h"
 #include "platform/application.h"
 #include "platform/clock.h"

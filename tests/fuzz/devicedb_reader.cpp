@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/devicedb.h"
-#include "app/globals.h"
+#include "pure/devicedb.h"
 
 namespace {
 

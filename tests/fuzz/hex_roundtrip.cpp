@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/formats.h"
-#include "engine/hexwriter.h"
-#include "engine/records.h"
+#include "pure/formats.h"
+#include "pure/hexwriter.h"
+#include "pure/records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

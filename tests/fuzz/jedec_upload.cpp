@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/formats.h"
-#include "engine/jedec.h"
+#include "pure/formats.h"
+#include "pure/jedec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

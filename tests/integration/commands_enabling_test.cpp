@@ -13,7 +13,7 @@
 
 #include "app/frame.h"
 #include "app/profile.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "platform/application.h"
 #include "platform/gadgets.h"
 #include "platform/menu.h"

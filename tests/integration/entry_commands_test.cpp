@@ -6,7 +6,7 @@
 
 #include "app/frame.h"
 #include "app/profile.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "app/tooltip.h"
 #include "platform/messages.h"
 #include "platform/system.h"

@@ -16,7 +16,7 @@
 
 #include "app/frame.h"
 #include "app/profile.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "app/tooltip.h"
 #include "support/frame_fixture.h"
 #include "platform/application.h"

@@ -10,8 +10,8 @@
 
 #include "app/frame.h"
 #include "app/profile.h"
-#include "app/textutil.h"
-#include "engine/protocol.h"
+#include "pure/textutil.h"
+#include "pure/protocol.h"
 #include "integration/link_bench.h"
 #include "platform/system.h"
 #include "resources/ids.h"

@@ -14,7 +14,7 @@
 #include "app/globals.h"
 #include "app/profile.h"
 #include "app/timer.h"
-#include "engine/protocol.h"
+#include "pure/protocol.h"
 #include "integration/link_bench.h"
 #include "platform/messages.h"
 #include "platform/system.h"

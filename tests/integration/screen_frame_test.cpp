@@ -13,7 +13,7 @@
 #include "app/logo.h"
 #include "app/mainwindow.h"
 #include "app/profile.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "app/timer.h"
 #include "platform/dialog.h"
 #include "platform/gadgets.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/messages.h"
-#include "engine/hexwriter.h"
+#include "pure/hexwriter.h"
 #include "sim/protocol.h"
 #include "transfer_fixture.h"
 

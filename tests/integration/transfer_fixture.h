@@ -14,14 +14,14 @@
 #include "app/frame.h"
 #include "app/globals.h"
 #include "app/profile.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "platform/messages.h"
 #include "platform/serialkit.h"
 #include "platform/system.h"
 #include "sim/transfer.h"
 #include "support/frame_fixture.h"
 #include "ui/msgdialogs.h"
-#include "unit/formats_testutil.h"
+#include "pure/formats_testutil.h"
 
 namespace transfer_test {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/hexwriter.h"
-#include "engine/jedec.h"
+#include "pure/hexwriter.h"
+#include "pure/jedec.h"
 #include "transfer_fixture.h"
 
 using namespace transfer_test;

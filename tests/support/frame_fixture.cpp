@@ -17,7 +17,7 @@
 #include "app/frame.h"
 #include "app/globals.h"
 #include "app/profile.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/resource.h"

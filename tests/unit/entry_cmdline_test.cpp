@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cmdline.h"
+#include "pure/cmdline.h"
 #include "app/globals.h"
 #include "platform/clock.h"
 

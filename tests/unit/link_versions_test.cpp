@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/link.h"
-#include "engine/versions.h"
+#include "pure/versions.h"
 
 TEST(LinkVersions, TextsFromDigitBytes)
 {

@@ -234,7 +234,7 @@ TEST_F(MessageTexts, MappingUsesTheProgramTexts)
     module_.strings[3071] = "HIGH";
     module_.strings[3072] = "LOW";
     const unsigned char high[RESULT_BYTES_SIZE] = {0, 0, 0, 0, 0, 0, 1};
-    EXPECT_STREQ(decideResult(18, OP_VERIFY, nullptr, false, false, false, nullptr).text,
+    EXPECT_STREQ(decideResult(18, OP_VERIFY, nullptr, false, false, false, loadMsg).text,
                  "Unknown Error '12' Occurred, Aborting Operation.");
     EXPECT_STREQ(decideResult(RESULT_POLARITY_MISMATCH, OP_VERIFY, high, false, false, false, loadMsg).text,
                  "Reset Polarity is HIGH.\nReset Polarity FAILED to Verify.");

@@ -5,10 +5,11 @@
 #include <map>
 #include <string>
 
-#include "app/display.h"
+#include "app/messages.h"
+#include "pure/devicearea.h"
 #include "app/profile.h"
 #include "app/prompts.h"
-#include "app/textutil.h"
+#include "pure/textutil.h"
 #include "platform/resource.h"
 #include "resources/ids.h"
 #include "resources/modules.h"

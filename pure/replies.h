@@ -1,5 +1,5 @@
 // Byte layouts of the programmer's fixed reply records (the memory-block header lives with the
-// download, in engine/records.h). Every field is a byte or an array of bytes, so the
+// download, in pure/records.h). Every field is a byte or an array of bytes, so the
 // structs have no padding and match the wire exactly; numbers of more than one byte travel least
 // significant byte first and are read with the helpers below.
 #pragma once

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/formats.h"
-#include "engine/records.h"
+#include "pure/formats.h"
+#include "pure/records.h"
 #include "formats_testutil.h"
 
 using namespace formats;

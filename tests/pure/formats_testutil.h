@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/records.h"
+#include "pure/records.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "engine/records.h"
+#include "pure/records.h"
 
 #include <cstdio>
 

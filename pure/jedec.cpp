@@ -1,4 +1,4 @@
-#include "engine/jedec.h"
+#include "pure/jedec.h"
 
 namespace formats {
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/devicedb.h"
+#include "pure/devicedb.h"
 #include "app/globals.h"
 
 namespace {

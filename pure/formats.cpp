@@ -1,4 +1,4 @@
-#include "engine/formats.h"
+#include "pure/formats.h"
 
 #include <climits>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "engine/records.h"
+#include "pure/records.h"
 
 namespace formats {
 

@@ -1,9 +1,9 @@
-#include "app/cmdline.h"
+#include "pure/cmdline.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "app/textutil.h"
+#include "pure/textutil.h"
 
 void programDirectory(const char* path, char* dir, int size)
 {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/textutil.h"
+#include "pure/textutil.h"
 
 namespace {
 

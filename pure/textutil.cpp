@@ -1,4 +1,4 @@
-#include "app/textutil.h"
+#include "pure/textutil.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The programmer's serial protocol as the PC speaks it: every command byte and the reply bytes
-// the PC knows by value. The record layouts are in app/records.h, their decoding in
-// engine/versions.h.
+// the PC knows by value. The record layouts are in pure/replies.h, their decoding in
+// pure/versions.h.
 #pragma once
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/formats.h"
-#include "engine/protocol.h"
+#include "pure/formats.h"
+#include "pure/protocol.h"
 
 namespace formats {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/formats.h"
-#include "engine/hexwriter.h"
-#include "engine/records.h"
+#include "pure/formats.h"
+#include "pure/hexwriter.h"
+#include "pure/records.h"
 #include "formats_testutil.h"
 
 using namespace formats;

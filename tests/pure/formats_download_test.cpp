@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/records.h"
+#include "pure/records.h"
 #include "formats_testutil.h"
 
 using namespace formats;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/formats.h"
+#include "pure/formats.h"
 
 namespace formats {
 

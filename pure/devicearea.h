@@ -2,7 +2,7 @@
 // frame's drawDeviceArea writes these texts into the fields in this order.
 #pragma once
 
-#include "app/messages.h"
+#include "pure/resultmap.h"
 
 struct Profile;
 

@@ -24,6 +24,14 @@
 
 #include <cstddef>
 
+// The four parallel tables, read once at start-up; entry i of each belongs to the same device. The
+// first entry with an empty device name ends the tables.
+constexpr int DEVICE_DB_SLOTS = 100;  // at most 99 entries and the end mark
+extern char devFamily[DEVICE_DB_SLOTS][16];
+extern char devName[DEVICE_DB_SLOTS][16];
+extern char devAlgo[DEVICE_DB_SLOTS][10];
+extern char devSize[DEVICE_DB_SLOTS][16];
+
 namespace devicedb {
 
 // Reads the database file at path into the tables, replacing what they held. 1 when the file was

@@ -1,6 +1,6 @@
-#include "engine/hexwriter.h"
+#include "pure/hexwriter.h"
 
-#include "engine/records.h"
+#include "pure/records.h"
 
 namespace formats {
 

@@ -1,6 +1,6 @@
-#include "engine/versions.h"
+#include "pure/versions.h"
 
-#include "app/textutil.h"
+#include "pure/textutil.h"
 
 uint8_t versionRecordSum(const uint8_t* body)
 {

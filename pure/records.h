@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/formats.h"
-#include "engine/protocol.h"
+#include "pure/formats.h"
+#include "pure/protocol.h"
 
 namespace formats {
 
