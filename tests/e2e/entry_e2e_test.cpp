@@ -1,7 +1,9 @@
 // The real program in a real X window: sorvikw under Xvfb against sorvik-sim on a pty finds the
 // programmer with no settings file (AUTO port, AUTO baud, up to 38400), idles without using the
 // processor, ends through File > Exit with status 0 and leaves its trace; a second copy brings
-// the first to the front and ends with status 1. Every step is bounded; every child is killed.
+// the first to the front and ends with status 1; a termination signal ends both programs as their
+// own exit does, also at a dialog or in the middle of the programmer search, leaving no socket and
+// no lock file behind. Every step is bounded; every child is stopped.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <csignal>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,9 +56,13 @@ public:
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
+    // Asks politely first, so the program's own end removes its socket and lock file.
     void stop()
     {
         if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (process.waitForFinished(5000))
             return;
         process.kill();
         process.waitForFinished(3000);
@@ -107,7 +115,7 @@ protected:
         ASSERT_EQ(::mkdir(runtime.toLocal8Bit().constData(), 0700), 0);
 
         link = tmp.filePath("com1");
-        sim.process.start(kSim, {"--link", link, "--transcript", tmp.filePath("transcript.txt")});
+        sim.process.start(kSim, QStringList{"--link", link, "--transcript", tmp.filePath("transcript.txt")} + simOptions);
         ASSERT_TRUE(sim.process.waitForStarted(5000));
         ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(link); }, 10000)) << sim.output();
     }
@@ -248,6 +256,39 @@ protected:
         return window;
     }
 
+    // The serial lock file QSerialPort keeps for a port path while it is open.
+    static bool lockFileExists(const QString& port)
+    {
+        const QString name = "LCK.." + QString(port).replace('/', '_');
+        return QFileInfo::exists("/var/lock/" + name) || QFileInfo::exists("/run/lock/" + name);
+    }
+
+    // True when a visible window of the process is a dialog (as the window system is told).
+    bool showsDialog(qint64 pid)
+    {
+        const QString ids = QString::fromStdString(xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}));
+        for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
+            QProcess p;
+            p.setProcessEnvironment(environment());
+            p.start("xprop", {"-id", id.trimmed(), "_NET_WM_WINDOW_TYPE"});
+            if (!p.waitForFinished(5000)) {
+                p.kill();
+                p.waitForFinished(1000);
+                continue;
+            }
+            if (p.readAllStandardOutput().contains("_NET_WM_WINDOW_TYPE_DIALOG"))
+                return true;
+        }
+        return false;
+    }
+
+    // What the run-time directory holds, sockets included.
+    std::string runtimeEntries() const
+    {
+        return QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).join(' ').toStdString();
+    }
+
+    QStringList simOptions;
     QTemporaryDir tmp;
     int display = -1;
     QString prog, runtime, link;
@@ -331,6 +372,94 @@ TEST_F(EntryE2E, SecondCopyBringsTheFirstToTheFrontAndEnds)
     EXPECT_TRUE(waitFor([&] { return !stacking().empty() && stacking().front() == window; }, 5000))
         << "the first copy did not come to the front";
     EXPECT_TRUE(app.running());
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool simulatorStopsOnIt;  // sorvik-sim ends on SIGTERM and SIGINT
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class EntrySignalE2E : public EntryE2E, public testing::WithParamInterface<SignalCase> {};
+
+TEST_P(EntrySignalE2E, EndsAsFileExitDoesAndLeavesNothingBehind)
+{
+    const SignalCase& c = GetParam();
+    ASSERT_FALSE(startAndWaitForTheProgrammer(app).empty());
+    EXPECT_TRUE(lockFileExists(link));
+    EXPECT_NE(runtimeEntries(), "") << "no single-instance socket while running";
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(app.process.processId()), c.signal), 0);
+    ASSERT_TRUE(app.finished(20000)) << "still running after the signal";
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0);
+    EXPECT_TRUE(inOrder(traceTexts(trace()), {
+                                                 "  End - initProgrammer ()",
+                                                 "quitPending==TRUE",
+                                                 " Start - Deleting TFrame",
+                                                 "  End - deinitComm ()",
+                                                 " End - Deleting TFrame",
+                                                 "END -> app.run ()",
+                                             }));
+    EXPECT_EQ(runtimeEntries(), "");
+    EXPECT_FALSE(lockFileExists(link));
+
+    if (!c.simulatorStopsOnIt)
+        return;
+    ASSERT_EQ(::kill(static_cast<pid_t>(sim.process.processId()), c.signal), 0);
+    ASSERT_TRUE(sim.finished(10000));
+    EXPECT_EQ(sim.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sim.process.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo(link).isSymLink()) << "the simulator's link is left";
+    EXPECT_NE(slurp(tmp.filePath("transcript.txt")).find("PC->SIM"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EntrySignalE2E,
+                         testing::Values(SignalCase{"Terminate", SIGTERM, true}, SignalCase{"Interrupt", SIGINT, true},
+                                         SignalCase{"HangUp", SIGHUP, false}),
+                         [](const testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
+
+// A programmer that never answers: the search fails and the retry dialog waits for the operator.
+class EntrySilentProgrammerE2E : public EntryE2E {
+protected:
+    void SetUp() override
+    {
+        simOptions = {"--silence"};
+        EntryE2E::SetUp();
+    }
+};
+
+TEST_F(EntrySilentProgrammerE2E, TerminationInTheSearchOrAtTheRetryDialogEndsTheProgram)
+{
+    struct Moment {
+        const char* name;
+        bool atTheDialog;
+    };
+    for (const Moment m : {Moment{"in the search", false}, Moment{"at the retry dialog", true}}) {
+        SCOPED_TRACE(m.name);
+        QFile::remove(prog + "/TRACE.TXT");
+        Child program;
+        startProgram(program, {"-T"});
+        ASSERT_TRUE(waitFor([&] { return trace().find("  Start - findProgrammer ()") != std::string::npos; }, 30000));
+        if (m.atTheDialog) {
+            ASSERT_TRUE(waitFor([&] { return showsDialog(program.process.processId()); }, 60000));
+        }
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.process.processId()), SIGTERM), 0);
+        ASSERT_TRUE(program.finished(20000)) << "still running after SIGTERM";
+        EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.process.exitCode(), 0);
+        EXPECT_TRUE(inOrder(traceTexts(trace()), {
+                                                     "quitPending==TRUE",
+                                                     "  End - findProgrammer ()",
+                                                     "  End - initProgrammer ()",
+                                                     " End - Deleting TFrame",
+                                                     "END -> app.run ()",
+                                                 }));
+        EXPECT_FALSE(lockFileExists(link));
+        EXPECT_EQ(runtimeEntries(), "");
+    }
 }
 
 }  // namespace
