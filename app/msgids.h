@@ -8,3 +8,4 @@
 constexpr int KIND_WARNING = 1;
 constexpr int KIND_QUESTION = 2;
 constexpr int KIND_INFORMATION = 3;
+

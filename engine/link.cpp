@@ -50,14 +50,6 @@ void deleteTraced(T*& object, const char* text)
     dprint(text);
 }
 
-void flushBoth(GFSerial* cp)
-{
-    if (!cp)
-        return;
-    cp->TXFlush();
-    cp->RXFlush(0);
-}
-
 // A status text made from a message with a rate and a port number.
 void showStatus(TFrame& frame, int id, long rate, int port)
 {
@@ -65,37 +57,6 @@ void showStatus(TFrame& frame, int id, long rate, int port)
     formatText(text, TFrame::getMsg(id), rate, port);
     frame.displayStatus(text);
 }
-
-// The blocking step between two abort polls of a dispatching wait: platform::waitForInput, which
-// ends early when something arrives. Should it end at once without time passing, the next step
-// blocks on the line instead (and then lets window-system input through, so Esc is still seen):
-// whatever keeps ending the wait is not being taken by the poll in between (nothing is pumped during
-// a programmer search or a download, nor once a quit is under way), and the loop must not spin.
-class DispatchingWait {
-public:
-    explicit DispatchingWait(GFSerial* cp) : cp_(cp) {}
-
-    void step()
-    {
-        platform::Clock& clock = platform::clock();
-        if (!immediate_) {
-            const uint64_t before = clock.nowMs();
-            platform::waitForInput(LINK_WAIT_SLICE_MS);
-            immediate_ = clock.nowMs() == before;
-            return;
-        }
-        if (cp_)
-            cp_->WaitForInput(LINK_WAIT_SLICE_MS);
-        else
-            clock.sleepMs(LINK_WAIT_SLICE_MS);
-        Yield();
-        immediate_ = false;
-    }
-
-private:
-    GFSerial* cp_;
-    bool immediate_ = false;
-};
 
 void showPortStatus(TFrame& frame, int port)
 {
@@ -105,6 +66,35 @@ void showPortStatus(TFrame& frame, int port)
 }
 
 }  // namespace
+
+void flushBoth(GFSerial* cp)
+{
+    if (!cp)
+        return;
+    cp->TXFlush();
+    cp->RXFlush(0);
+}
+
+// Should the window-layer wait end at once without time passing, the next step blocks on the line
+// instead (and then lets window-system input through, so Esc is still seen): whatever keeps ending
+// the wait is not being taken by the poll in between (nothing is pumped during a programmer search
+// or a download, nor once a quit is under way), and the loop must not spin.
+void DispatchingWait::step()
+{
+    platform::Clock& clock = platform::clock();
+    if (!immediate_) {
+        const uint64_t before = clock.nowMs();
+        platform::waitForInput(LINK_WAIT_SLICE_MS);
+        immediate_ = clock.nowMs() == before;
+        return;
+    }
+    if (cp_)
+        cp_->WaitForInput(LINK_WAIT_SLICE_MS);
+    else
+        clock.sleepMs(LINK_WAIT_SLICE_MS);
+    Yield();
+    immediate_ = false;
+}
 
 short TFrame::getCommPorts()
 {

@@ -670,24 +670,192 @@ LRESULT TEdit::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 // ---------------------------------------------------------------------------------------------
+// TItemControl
+
+namespace {
+QListWidget* listOf(const TWindow* w) { return qobject_cast<QListWidget*>(w->GetHandle()); }
+QComboBox* comboOf(const TWindow* w) { return qobject_cast<QComboBox*>(w->GetHandle()); }
+
+// The item operations the list box and the combo box share, over whichever widget the control
+// has. Every failure is -1, which is both LB_ERR and CB_ERR.
+class ItemList {
+public:
+    explicit ItemList(const TWindow* w) : list_(listOf(w)), combo_(comboOf(w)) {}
+
+    bool valid() const { return list_ != nullptr || combo_ != nullptr; }
+    int count() const { return list_ ? list_->count() : combo_ ? combo_->count() : 0; }
+    bool inRange(int i) const { return valid() && i >= 0 && i < count(); }
+    QString text(int i) const { return list_ ? list_->item(i)->text() : combo_->itemText(i); }
+
+    // Appends, or sorts in ignoring case; the index.
+    int add(const char* text, bool sorted)
+    {
+        const QString t = QString::fromUtf8(text ? text : "");
+        const int index = sorted ? sortedInsertIndex(count(), [this](int i) { return this->text(i); }, t) : count();
+        put(index, t);
+        return index;
+    }
+    // At index (-1: at the end); the index, -1 past the end.
+    int insertAt(const char* text, int index)
+    {
+        if (!valid() || index > count())
+            return LB_ERR;
+        if (index < 0)
+            index = count();
+        put(index, QString::fromUtf8(text ? text : ""));
+        return index;
+    }
+    // The count left, -1 out of range.
+    int remove(int index)
+    {
+        if (!inRange(index))
+            return LB_ERR;
+        if (list_)
+            delete list_->takeItem(index);
+        else
+            combo_->removeItem(index);
+        return count();
+    }
+    void clear()
+    {
+        if (list_)
+            list_->clear();
+        else if (combo_)
+            combo_->clear();
+    }
+    std::string textAt(int index) const { return inRange(index) ? text(index).toStdString() : std::string(); }
+    int length(int index) const { return inRange(index) ? static_cast<int>(textAt(index).size()) : LB_ERR; }
+    // Item index into buf (at most maxChars - 1 characters): its length, or -1 with buf emptied.
+    int copyItem(int index, char* buf, int maxChars) const
+    {
+        if (!inRange(index)) {
+            if (buf && maxChars > 0)
+                buf[0] = '\0';
+            return LB_ERR;
+        }
+        return copyOut(textAt(index), buf, maxChars);
+    }
+    // The first item after start (-1: from the top, wrapping) that begins with or, when exact, is
+    // text, ignoring case; -1 when none.
+    int find(const char* text, int start, bool exact) const
+    {
+        if (!valid())
+            return LB_ERR;
+        const QString t = QString::fromUtf8(text ? text : "");
+        const int i = searchFrom(count(), start, [&](int k) {
+            return exact ? QString::compare(this->text(k), t, Qt::CaseInsensitive) == 0
+                         : startsWithNoCase(this->text(k), t);
+        });
+        return i < 0 ? LB_ERR : i;
+    }
+
+private:
+    void put(int index, const QString& t)
+    {
+        if (list_)
+            list_->insertItem(index, t);
+        else
+            combo_->insertItem(index, t);
+    }
+
+    QListWidget* list_;
+    QComboBox* combo_;
+};
+
+// A combo box with no selection keeps none while items are added.
+class KeepNoSelection {
+public:
+    explicit KeepNoSelection(QComboBox* c) : combo_(c), none_(c && c->currentIndex() < 0) {}
+    ~KeepNoSelection()
+    {
+        if (none_)
+            combo_->setCurrentIndex(-1);
+    }
+
+private:
+    QComboBox* combo_;
+    bool none_;
+};
+}  // namespace
+
+int TItemControl::AddString(const char* text)
+{
+    ItemList items(this);
+    if (!items.valid())
+        return LB_ERR;
+    Quiet q(*this);
+    KeepNoSelection keep(comboOf(this));
+    return items.add(text, sorted());
+}
+
+int TItemControl::InsertString(const char* text, int index)
+{
+    ItemList items(this);
+    Quiet q(*this);
+    KeepNoSelection keep(comboOf(this));
+    return items.insertAt(text, index);
+}
+
+int TItemControl::DeleteString(int index)
+{
+    ItemList items(this);
+    Quiet q(*this);
+    return items.remove(index);
+}
+
+void TItemControl::ClearList()
+{
+    Quiet q(*this);
+    ItemList(this).clear();
+}
+
+int TItemControl::GetCount() const
+{
+    ItemList items(this);
+    return items.valid() ? items.count() : LB_ERR;
+}
+
+std::string TItemControl::GetStringText(int index) const { return ItemList(this).textAt(index); }
+
+int TItemControl::GetString(char* buf, int index, int maxChars) const
+{
+    return ItemList(this).copyItem(index, buf, maxChars);
+}
+
+int TItemControl::GetStringLen(int index) const { return ItemList(this).length(index); }
+
+int TItemControl::FindString(const char* text, int startIndex) const
+{
+    return ItemList(this).find(text, startIndex, false);
+}
+
+int TItemControl::FindExactString(const char* text, int startIndex) const
+{
+    return ItemList(this).find(text, startIndex, true);
+}
+
+int TItemControl::SetSelString(const char* text, int startIndex)
+{
+    int i = FindString(text, startIndex);
+    if (i == LB_ERR)
+        return LB_ERR;
+    return SetSelIndex(i);
+}
+
+// ---------------------------------------------------------------------------------------------
 // TListBox
 
-TListBox::TListBox(TWindow* parent, int resourceId, TModule* module) : TControl(parent, resourceId, module)
+TListBox::TListBox(TWindow* parent, int resourceId, TModule* module) : TItemControl(parent, resourceId, module)
 {
     className_ = "LISTBOX";
 }
 
 TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h, TModule* module)
-    : TControl(parent, id, nullptr, x, y, w, h, module)
+    : TItemControl(parent, id, nullptr, x, y, w, h, module)
 {
     className_ = "LISTBOX";
     Attr.Style |= LBS_STANDARD | WS_TABSTOP;
 }
-
-namespace {
-QListWidget* listOf(const TWindow* w) { return qobject_cast<QListWidget*>(w->GetHandle()); }
-QComboBox* comboOf(const TWindow* w) { return qobject_cast<QComboBox*>(w->GetHandle()); }
-}  // namespace
 
 void TListBox::ConnectWidget()
 {
@@ -703,56 +871,6 @@ void TListBox::ConnectWidget()
         if (Attr.Style & LBS_NOTIFY)
             Notify(LBN_DBLCLK);
     });
-}
-
-int TListBox::AddString(const char* text)
-{
-    QListWidget* l = listOf(this);
-    if (!l)
-        return LB_ERR;
-    Quiet q(*this);
-    QString t = QString::fromUtf8(text ? text : "");
-    int index = l->count();
-    if (Attr.Style & LBS_SORT)
-        index = sortedInsertIndex(l->count(), [l](int i) { return l->item(i)->text(); }, t);
-    l->insertItem(index, t);
-    return index;
-}
-
-int TListBox::InsertString(const char* text, int index)
-{
-    QListWidget* l = listOf(this);
-    if (!l || index > l->count())
-        return LB_ERR;
-    Quiet q(*this);
-    if (index < 0)
-        index = l->count();
-    l->insertItem(index, QString::fromUtf8(text ? text : ""));
-    return index;
-}
-
-int TListBox::DeleteString(int index)
-{
-    QListWidget* l = listOf(this);
-    if (!l || index < 0 || index >= l->count())
-        return LB_ERR;
-    Quiet q(*this);
-    delete l->takeItem(index);
-    return l->count();
-}
-
-void TListBox::ClearList()
-{
-    if (QListWidget* l = listOf(this)) {
-        Quiet q(*this);
-        l->clear();
-    }
-}
-
-int TListBox::GetCount() const
-{
-    QListWidget* l = listOf(this);
-    return l ? l->count() : LB_ERR;
 }
 
 int TListBox::GetSelIndex() const
@@ -780,62 +898,6 @@ int TListBox::SetSelIndex(int index)
     l->setCurrentRow(index);
     l->scrollToItem(l->item(index));
     return index;
-}
-
-std::string TListBox::GetStringText(int index) const
-{
-    QListWidget* l = listOf(this);
-    if (!l || index < 0 || index >= l->count())
-        return {};
-    return l->item(index)->text().toStdString();
-}
-
-int TListBox::GetString(char* buf, int index, int maxChars) const
-{
-    QListWidget* l = listOf(this);
-    if (!l || index < 0 || index >= l->count()) {
-        if (buf && maxChars > 0)
-            buf[0] = '\0';
-        return LB_ERR;
-    }
-    return copyOut(GetStringText(index), buf, maxChars);
-}
-
-int TListBox::GetStringLen(int index) const
-{
-    QListWidget* l = listOf(this);
-    if (!l || index < 0 || index >= l->count())
-        return LB_ERR;
-    return static_cast<int>(GetStringText(index).size());
-}
-
-int TListBox::FindString(const char* text, int startIndex) const
-{
-    QListWidget* l = listOf(this);
-    if (!l)
-        return LB_ERR;
-    QString t = QString::fromUtf8(text ? text : "");
-    int i = searchFrom(l->count(), startIndex, [&](int k) { return startsWithNoCase(l->item(k)->text(), t); });
-    return i < 0 ? LB_ERR : i;
-}
-
-int TListBox::FindExactString(const char* text, int startIndex) const
-{
-    QListWidget* l = listOf(this);
-    if (!l)
-        return LB_ERR;
-    QString t = QString::fromUtf8(text ? text : "");
-    int i = searchFrom(l->count(), startIndex,
-                       [&](int k) { return QString::compare(l->item(k)->text(), t, Qt::CaseInsensitive) == 0; });
-    return i < 0 ? LB_ERR : i;
-}
-
-int TListBox::SetSelString(const char* text, int startIndex)
-{
-    int i = FindString(text, startIndex);
-    if (i == LB_ERR)
-        return LB_ERR;
-    return SetSelIndex(i);
 }
 
 int TListBox::GetSelString(char* buf, int maxChars) const
@@ -866,14 +928,14 @@ LRESULT TListBox::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 // TComboBox
 
 TComboBox::TComboBox(TWindow* parent, int resourceId, unsigned textLen, TModule* module)
-    : TControl(parent, resourceId, module), TextLen(textLen)
+    : TItemControl(parent, resourceId, module), TextLen(textLen)
 {
     className_ = "COMBOBOX";
 }
 
 TComboBox::TComboBox(TWindow* parent, int id, int x, int y, int w, int h, uint32_t style, unsigned textLen,
                      TModule* module)
-    : TControl(parent, id, nullptr, x, y, w, h, module), TextLen(textLen)
+    : TItemControl(parent, id, nullptr, x, y, w, h, module), TextLen(textLen)
 {
     className_ = "COMBOBOX";
     Attr.Style |= style | WS_TABSTOP;
@@ -898,63 +960,6 @@ void TComboBox::ConnectWidget()
         QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this]() { Notify(CBN_EDITCHANGE); });
 }
 
-int TComboBox::AddString(const char* text)
-{
-    QComboBox* c = comboOf(this);
-    if (!c)
-        return CB_ERR;
-    Quiet q(*this);
-    int before = c->currentIndex();
-    QString t = QString::fromUtf8(text ? text : "");
-    int index = c->count();
-    if (Attr.Style & CBS_SORT)
-        index = sortedInsertIndex(c->count(), [c](int i) { return c->itemText(i); }, t);
-    c->insertItem(index, t);
-    // Adding an item selects nothing that was not selected.
-    if (before < 0)
-        c->setCurrentIndex(-1);
-    return index;
-}
-
-int TComboBox::InsertString(const char* text, int index)
-{
-    QComboBox* c = comboOf(this);
-    if (!c || index > c->count())
-        return CB_ERR;
-    Quiet q(*this);
-    int before = c->currentIndex();
-    if (index < 0)
-        index = c->count();
-    c->insertItem(index, QString::fromUtf8(text ? text : ""));
-    if (before < 0)
-        c->setCurrentIndex(-1);
-    return index;
-}
-
-int TComboBox::DeleteString(int index)
-{
-    QComboBox* c = comboOf(this);
-    if (!c || index < 0 || index >= c->count())
-        return CB_ERR;
-    Quiet q(*this);
-    c->removeItem(index);
-    return c->count();
-}
-
-void TComboBox::ClearList()
-{
-    if (QComboBox* c = comboOf(this)) {
-        Quiet q(*this);
-        c->clear();
-    }
-}
-
-int TComboBox::GetCount() const
-{
-    QComboBox* c = comboOf(this);
-    return c ? c->count() : CB_ERR;
-}
-
 int TComboBox::GetSelIndex() const
 {
     QComboBox* c = comboOf(this);
@@ -973,51 +978,6 @@ int TComboBox::SetSelIndex(int index)
     }
     c->setCurrentIndex(index);
     return index;
-}
-
-std::string TComboBox::GetStringText(int index) const
-{
-    QComboBox* c = comboOf(this);
-    if (!c || index < 0 || index >= c->count())
-        return {};
-    return c->itemText(index).toStdString();
-}
-
-int TComboBox::GetString(char* buf, int index, int maxChars) const
-{
-    QComboBox* c = comboOf(this);
-    if (!c || index < 0 || index >= c->count()) {
-        if (buf && maxChars > 0)
-            buf[0] = '\0';
-        return CB_ERR;
-    }
-    return copyOut(GetStringText(index), buf, maxChars);
-}
-
-int TComboBox::GetStringLen(int index) const
-{
-    QComboBox* c = comboOf(this);
-    if (!c || index < 0 || index >= c->count())
-        return CB_ERR;
-    return static_cast<int>(GetStringText(index).size());
-}
-
-int TComboBox::FindString(const char* text, int startIndex) const
-{
-    QComboBox* c = comboOf(this);
-    if (!c)
-        return CB_ERR;
-    QString t = QString::fromUtf8(text ? text : "");
-    int i = searchFrom(c->count(), startIndex, [&](int k) { return startsWithNoCase(c->itemText(k), t); });
-    return i < 0 ? CB_ERR : i;
-}
-
-int TComboBox::SetSelString(const char* text, int startIndex)
-{
-    int i = FindString(text, startIndex);
-    if (i == CB_ERR)
-        return CB_ERR;
-    return SetSelIndex(i);
 }
 
 void TComboBox::SetWindowText(const char* text)

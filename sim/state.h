@@ -63,6 +63,22 @@ struct SocketDevice {
     std::array<uint8_t, 17> infoRecord() const;
 };
 
+// The gate-array configuration the programmer took last, as received.
+struct GateArrayConfig {
+    bool configured = false;     // a whole, well-formed configuration was taken and answered 0
+    std::string name;            // the name its header carries
+    std::vector<uint8_t> image;  // every byte of it
+    unsigned loads = 0;          // configurations taken since power-up
+};
+
+// The algorithm file in algorithm memory, as its header describes it.
+struct LoadedAlgorithm {
+    bool loaded = false;
+    std::string name;
+    uint16_t address = 0;        // where in algorithm memory it went
+    std::vector<uint8_t> image;
+};
+
 struct ProgrammerState {
     VersionRecord version;
     ProgrammerRam ram;
@@ -73,6 +89,8 @@ struct ProgrammerState {
     bool handlerPresent = true;
     unsigned handlerPassCount = 0;
     unsigned handlerFailCount = 0;
+    GateArrayConfig gateArray;
+    LoadedAlgorithm algorithmFile;
 };
 
 }  // namespace sim

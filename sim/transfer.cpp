@@ -1,5 +1,7 @@
 #include "sim/transfer.h"
 
+#include "sim/config.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -148,6 +150,7 @@ private:
             if (base == -1) {
                 for (size_t i = 0; i < n && address_ + i < ram.algorithm.size(); ++i)
                     ram.algorithm[address_ + i] = data_[i];
+                algorithmWritten(sim, address_, data_.data(), n);
             } else {
                 ram.writeData(static_cast<uint32_t>(base + address_), data_.data(), n);
             }

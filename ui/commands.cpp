@@ -4,7 +4,8 @@
 #include "app/frame.h"
 #include "app/globals.h"
 #include "app/logo.h"
-#include "app/profile.h"
+#include "app/msgids.h"
+#include "pure/profile.h"
 #include "pure/textutil.h"
 #include "platform/application.h"
 #include "platform/messages.h"
@@ -21,6 +22,12 @@ constexpr CommandShape RESET_SHAPE{false, true, 17};
 constexpr CommandShape HANDLER_SHAPE{false, true, 24};
 // Sound has no busy test: it may be switched while an operation runs.
 constexpr CommandShape SOUND_SHAPE{false, false, 22};
+// The device operations have control-bar buttons: each takes the tool tip away first.
+constexpr CommandShape VERIFY_SHAPE{true, true, 23};
+constexpr CommandShape LOAD_SHAPE{true, true, 13};
+constexpr CommandShape BLANK_SHAPE{true, true, 4};
+constexpr CommandShape SIGNATURE_SHAPE{true, true, 21};
+constexpr CommandShape CHECKSUM_SHAPE{true, true, 7};
 
 // The commands that need a selected device, and what more each needs.
 struct EnableRule {
@@ -72,6 +79,31 @@ void runDeviceCommand(TFrame& frame, const CommandShape& shape, int commandId, i
     copyText(frame.operationName, TFrame::getMsg(nameId));
     (frame.*worker)();
     frame.lastCommand = static_cast<short>(commandId);
+}
+
+void TFrame::CmOptionsVerify()
+{
+    runDeviceCommand(*this, VERIFY_SHAPE, CM_OPTIONSVERIFY, MSG_OPERATION_VERIFY, &TFrame::verifyDevice);
+}
+
+void TFrame::CmOptionsLoad()
+{
+    runDeviceCommand(*this, LOAD_SHAPE, CM_OPTIONSLOAD, MSG_OPERATION_LOAD_MASTER, &TFrame::loadDevice);
+}
+
+void TFrame::CmOptionsBlank()
+{
+    runDeviceCommand(*this, BLANK_SHAPE, CM_OPTIONSBLANK, MSG_OPERATION_BLANK_CHECK, &TFrame::blankCheck);
+}
+
+void TFrame::CmOptionsSignature()
+{
+    runDeviceCommand(*this, SIGNATURE_SHAPE, CM_OPTIONSSIGNATURE, MSG_OPERATION_SIGNATURE, &TFrame::signatureString);
+}
+
+void TFrame::CmOptionsChecksum()
+{
+    runDeviceCommand(*this, CHECKSUM_SHAPE, CM_OPTIONSCHECKSUM, MSG_OPERATION_CHECKSUM, &TFrame::deviceChecksum);
 }
 
 void TFrame::CmQuit()

@@ -15,7 +15,7 @@
 #include "app/profile.h"
 #include "pure/textutil.h"
 #include "platform/system.h"
-#include "ui/filerules.h"
+#include "pure/filerules.h"
 
 namespace {
 

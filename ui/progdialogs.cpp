@@ -9,7 +9,7 @@
 #include "pure/textutil.h"
 #include "platform/messages.h"
 #include "resources/ids.h"
-#include "ui/filerules.h"
+#include "pure/filerules.h"
 
 namespace {
 

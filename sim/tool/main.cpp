@@ -34,7 +34,10 @@ const char USAGE[] =
     "  --second D.DD           second version number (default 1.00)\n"
     "  --algorithm D.DD        algorithm version; 0 means no algorithm loaded (default 1.00)\n"
     "  --version-byte N        byte 0 of the version record (default 1)\n"
-    "  --adapter N             socket adapter id (default 1; 255 = no adapter)\n"
+    "  --adapter N             socket adapter id (default 1; 139 = the 44-pin adapter, 255 = no\n"
+    "                          adapter)\n"
+    "  --gate-array-status N   status that answers a good gate-array configuration (default 0);\n"
+    "                          none: no status at all\n"
     "  --max-baud RATE         highest rate the rate command may switch to (default 38400)\n"
     "  --reset-reply N         the byte that answers a reset pulse (default 6)\n"
     "  --adapter-ack N         acknowledge byte of the adapter-id read (default 6)\n"
@@ -165,6 +168,14 @@ int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
                 sim.config().handlerModeAck = b;
             else
                 sim.config().resetReply = b;
+        } else if (name == "--gate-array-status") {
+            if (need() && value == "none") {
+                sim.config().gateArrayStatus = -1;
+            } else if (!hasValue || !parseNumber(value, 255, n)) {
+                return bad("--gate-array-status needs a byte value 0..255 or none");
+            } else {
+                sim.config().gateArrayStatus = static_cast<int>(n);
+            }
         } else if (name == "--max-baud") {
             if (!need() || !parseNumber(value, 10000000, n) || n == 0)
                 return bad("--max-baud needs a rate");
@@ -252,6 +263,7 @@ int32_t speedOf(speed_t s)
 struct PcLine {
     int32_t rate = 0;
     bool format8N1 = false;
+    bool flowControl = false;  // RTS/CTS
 };
 
 PcLine pcLine(int slaveFd)
@@ -262,6 +274,7 @@ PcLine pcLine(int slaveFd)
         return line;
     line.rate = speedOf(cfgetospeed(&t));
     line.format8N1 = (t.c_cflag & CSIZE) == CS8 && !(t.c_cflag & PARENB) && !(t.c_cflag & CSTOPB);
+    line.flowControl = (t.c_cflag & CRTSCTS) != 0;
     return line;
 }
 
@@ -407,6 +420,8 @@ int main(int argc, char** argv)
         // A PC that does not read loses bytes, as a real UART overruns.
         return write(pty.master, &seen, 1) == 1 ? seen : -1;
     });
+
+    sim.setPcFlowProbe([&] { return pty.slave >= 0 && pcLine(pty.slave).flowControl; });
 
     bool running = true;
     bool linked = !opt.link.empty();

@@ -326,28 +326,9 @@ TEST_F(EntryE2E, FindsTheProgrammerIdlesQuietlyAndExitsThroughTheMenu)
         << transcript;
 
     const auto texts = traceTexts(trace());
-    EXPECT_TRUE(inOrder(texts, {
-                                   "START -> app.run ()",
-                                   "  Start - TApp::InitMainWindow ()",
-                                   "  Enabling CTL3D",
-                                   " Start - Building TFrame",
-                                   "  Device DB Loaded",
-                                   "  After reading ini file. iniFile=0",
-                                   "  Number of ports = 1",
-                                   " End - Building TFrame",
-                                   "  End - TApp::InitMainWindow ()",
-                                   "  Post Initialize Message",
-                                   "  Start - initProgrammer ()",
-                                   "  Start - findProgrammer ()",
-                                   "  STATUSLINE ->  Trying 38400 Baud on COM1",
-                                   "  End - findProgrammer ()",
-                                   "  End - initProgrammer ()",
-                                   "quitPending==TRUE",
-                                   "PostQuitMessage",
-                                   " Start - Deleting TFrame",
-                                   " End - Deleting TFrame",
-                                   "END -> app.run ()",
-                               }));
+    EXPECT_TRUE(inOrder(texts, testsupport::startAndExitTrace()));
+    EXPECT_TRUE(inOrder(texts, {"  Start - findProgrammer ()", "  STATUSLINE ->  Trying 38400 Baud on COM1",
+                                "  End - findProgrammer ()"}));
 }
 
 TEST_F(EntryE2E, SecondCopyBringsTheFirstToTheFrontAndEnds)

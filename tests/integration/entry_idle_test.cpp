@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/serialkit.h"
 #include "platform/system.h"
 #include "resources/ids.h"
+#include "sim/operations.h"
 #include "sim/transcript.h"
 #include "support/frame_tests.h"
 
@@ -26,6 +28,10 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_NE(f->gfCp, nullptr);
+        // A repeated device operation runs against the simulated socket; whatever it shows (the
+        // file dialog of Verify, a signature) is closed.
+        operations = sim::installOperationCommands(b.sim());
+        b.op.answerUnexpectedWith(IDCANCEL);
         commandsBefore = b.frameCommands().size();
     }
     // Bytes from the programmer, as they arrive at the PC.
@@ -53,6 +59,7 @@ protected:
     }
 
     size_t commandsBefore = 0;
+    std::shared_ptr<sim::OperationsState> operations;
 };
 
 struct StartRequestCase {

@@ -233,41 +233,7 @@ TEST(EntryRun, ExitEndsWithStatusZeroAndTracesTheRun)
     EXPECT_EQ(b.countShown("SETUP_DIALOG"), 0);
 
     const auto texts = traceTexts(b.trace());
-    EXPECT_TRUE(inOrder(texts, {
-                                   "START -> app.run ()",
-                                   "  Start - TApp::InitMainWindow ()",
-                                   "  Enabling CTL3D",
-                                   " Start - Building TFrame",
-                                   "  stackAvail=0",
-                                   "  Device DB Loaded",
-                                   "  Timer initialized",
-                                   "  Printer initialized",
-                                   "  Before reading ini file",
-                                   "  After reading ini file. iniFile=0",
-                                   "  Checking number of ports",
-                                   "  Number of ports = 1",
-                                   "  stackAvail=0",
-                                   " End - Building TFrame",
-                                   "  Creating status bar",
-                                   "  Creating control bar",
-                                   "  Inserting sb and cb to framewindow",
-                                   "  Assigning main window - SetMainWindow ()",
-                                   "  Assigning menu",
-                                   "  Setting the dovrel icon",
-                                   "  Setting the title",
-                                   "  End - TApp::InitMainWindow ()",
-                                   "  Post Initialize Message",
-                                   "  stackAvail=0",
-                                   "  Start - initProgrammer ()",
-                                   "  Start - findProgrammer ()",
-                                   "  End - findProgrammer ()",
-                                   "  End - initProgrammer ()",
-                                   "quitPending==TRUE",
-                                   "PostQuitMessage",
-                                   " Start - Deleting TFrame",
-                                   " End - Deleting TFrame",
-                                   "END -> app.run ()",
-                               }));
+    EXPECT_TRUE(inOrder(texts, testsupport::startAndExitTrace()));
     EXPECT_EQ(texts.back(), "END -> app.run ()");
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/frame.h"
@@ -21,6 +22,7 @@
 #include "platform/system.h"
 #include "resources/ids.h"
 #include "sim/protocol.h"
+#include "support/devicearea_cases.h"
 #include "support/frame_fixture.h"
 
 namespace {
@@ -111,31 +113,26 @@ TEST(ScreenSetup, LabelsFromTheStringTableValuesEmptyAndTheStatusBarFont)
     }
 }
 
-struct DrawCase {
-    const char* name;
-    const char* family;
-    const char* device;
-    short isPld;
-    short resetPolarity;
-    short secureOption;
-    short handlerMode;
-    const char* optionLabel;
-    const char* optionValue;
-    const char* optionColon;
-    const char* handlerLabel;
-    const char* handlerValue;
-    const char* handlerColon;
-    const char* fileChecksum;
-};
+// The device-area cases whose device the program's database holds: the frame draws what the rule
+// decides, with the program's own texts.
+std::vector<DeviceAreaCase> framedCases()
+{
+    std::vector<DeviceAreaCase> cases;
+    for (const DeviceAreaCase& c : DEVICE_AREA_CASES)
+        if (c.inDatabase)
+            cases.push_back(c);
+    return cases;
+}
 
-class ScreenDraw : public ScreenTest, public ::testing::WithParamInterface<DrawCase> {};
+class ScreenDraw : public ScreenTest, public ::testing::WithParamInterface<DeviceAreaCase> {};
 
 TEST_P(ScreenDraw, ShowsTheJobState)
 {
-    const DrawCase& c = GetParam();
+    const DeviceAreaCase& c = GetParam();
     selectDevice(c.family, c.device, c.isPld);
     copyText(profile.designFile, c.device[0] ? "DESIGN.MCS" : "");
     copyText(profile.fileChecksum, "BEEF");
+    copyText(profile.devChecksum, "F00D");
     profile.resetPolarity = c.resetPolarity;
     profile.secureOption = c.secureOption;
     profile.passCount = 7;
@@ -152,28 +149,15 @@ TEST_P(ScreenDraw, ShowsTheJobState)
     EXPECT_EQ(field(IDC_MAIN_HANDLERLABEL), c.handlerLabel);
     EXPECT_EQ(field(IDC_MAIN_HANDLER), c.handlerValue);
     EXPECT_EQ(field(IDC_MAIN_HANDLERCOLON), c.handlerColon);
-    EXPECT_EQ(field(IDC_MAIN_FILECHECKSUM), c.fileChecksum);
+    EXPECT_EQ(field(IDC_MAIN_FILECHECKSUM), c.checksumsShown ? "BEEF" : " ");
+    EXPECT_EQ(field(IDC_MAIN_DEVICECHECKSUM), c.checksumsShown ? "F00D" : " ");
     EXPECT_EQ(field(IDC_MAIN_ALGOVERSION), f().algoVersion);
     EXPECT_EQ(field(IDC_MAIN_ADAPTER), f().adapterName);
     EXPECT_EQ(field(IDC_MAIN_QUANTITY), "1") << "drawing leaves the quantity alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    JobStates, ScreenDraw,
-    ::testing::Values(
-        DrawCase{"NothingSelected", "", "", 0, 2, 0, 0, " ", " ", " ", " ", " ", " ", " "},
-        DrawCase{"SpromPolarityNotChosen", "ZRSELK", "ZRS64", 0, 2, 0, 0, " ", " ", " ", " ", " ", " ", "BEEF"},
-        DrawCase{"SpromLow", "ZRSELK", "ZRS64", 0, 0, 0, 0, "Reset Polarity", "LOW", ":", " ", " ", " ", "BEEF"},
-        DrawCase{"EpldSecured", "ZRBREM", "ZRBSML", 1, 2, 0x40, 0, "Device Secured", "YES", ":", " ", " ", " ",
-                 "BEEF"},
-        DrawCase{"CpldReadAndWrite", "ZRCADW", "ZRCMID", 1, 2, 0x5B, 0, "Secured", "READ AND WRITE", ":", " ", " ",
-                 " ", "BEEF"},
-        // The database's family of the device decides between the two security rows.
-        DrawCase{"CpldByDatabase", "ZRBREM", "ZRCMID", 1, 2, 0x5A, 0, "Secured", "READ", ":", " ", " ", " ",
-                 "BEEF"},
-        DrawCase{"HandlerOn", "ZRSELK", "ZRS64", 0, 1, 0, 1, "Reset Polarity", "HIGH", ":", "Handler Mode", "ON",
-                 ":", "BEEF"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(JobStates, ScreenDraw, ::testing::ValuesIn(framedCases()),
+                         [](const auto& info) { return deviceAreaCaseName(info.param); });
 
 TEST_F(ScreenTest, ResetMenuForgetsTheDeviceAndKeepsTheOptions)
 {
@@ -557,8 +541,9 @@ TEST_P(ScreenHandler, SwitchesAndTellsTheProgrammer)
     if (c.peer == Peer::WrongAck)
         b.sim().config().handlerModeAck = 0x15;
     if (c.peer == Peer::Silent) {
-        b.sim().unregisterCommand(sim::CMD_HANDLER_MODE_ON);
-        b.sim().unregisterCommand(sim::CMD_HANDLER_MODE_OFF);
+        // A programmer whose algorithm has no handler mode takes the byte and answers nothing.
+        b.sim().setFault(sim::Fault::SilenceCommand, sim::CMD_HANDLER_MODE_ON);
+        b.sim().registerCommand(sim::CMD_HANDLER_MODE_OFF, 0, [](sim::Simulator&, const std::vector<uint8_t>&) {});
     }
     if (c.deviceSelected)
         selectDevice("ZRSELK", "ZRS64", 0);
@@ -642,7 +627,7 @@ TEST_P(ScreenHandlerCommand, ReportsWhetherTheProgrammerAcknowledged)
     if (c.peer == Peer::WrongAck)
         b.sim().config().handlerModeAck = 0x00;
     if (c.peer == Peer::Silent)
-        b.sim().unregisterCommand(sim::CMD_HANDLER_MODE_ON);
+        b.sim().setFault(sim::Fault::SilenceCommand, sim::CMD_HANDLER_MODE_ON);
     if (c.deviceSelected)
         selectDevice("ZRBREM", "ZRBSML", 1);
     if (c.result == 0)

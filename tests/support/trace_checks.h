@@ -39,4 +39,46 @@ inline ::testing::AssertionResult inOrder(const std::vector<std::string>& have, 
     return ::testing::AssertionSuccess();
 }
 
+// The trace of a run that starts without a settings file, finds the programmer and is told to
+// exit, in order (the lines the program writes between these are not part of it).
+inline const std::vector<std::string>& startAndExitTrace()
+{
+    static const std::vector<std::string> lines = {
+        "START -> app.run ()",
+        "  Start - TApp::InitMainWindow ()",
+        "  Enabling CTL3D",
+        " Start - Building TFrame",
+        "  stackAvail=0",
+        "  Device DB Loaded",
+        "  Timer initialized",
+        "  Printer initialized",
+        "  Before reading ini file",
+        "  After reading ini file. iniFile=0",
+        "  Checking number of ports",
+        "  Number of ports = 1",
+        "  stackAvail=0",
+        " End - Building TFrame",
+        "  Creating status bar",
+        "  Creating control bar",
+        "  Inserting sb and cb to framewindow",
+        "  Assigning main window - SetMainWindow ()",
+        "  Assigning menu",
+        "  Setting the dovrel icon",
+        "  Setting the title",
+        "  End - TApp::InitMainWindow ()",
+        "  Post Initialize Message",
+        "  stackAvail=0",
+        "  Start - initProgrammer ()",
+        "  Start - findProgrammer ()",
+        "  End - findProgrammer ()",
+        "  End - initProgrammer ()",
+        "quitPending==TRUE",
+        "PostQuitMessage",
+        " Start - Deleting TFrame",
+        " End - Deleting TFrame",
+        "END -> app.run ()",
+    };
+    return lines;
+}
+
 }  // namespace testsupport

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/filerules.h"
+#include "pure/filerules.h"
 
 using filerules::FamilyKind;
 
@@ -62,6 +62,50 @@ TEST(FilesRules, OnlyACharacterDeviceThatStatsIsReserved)
     EXPECT_FALSE(filerules::isReservedDevice(-1, S_IFCHR | 0666));
     EXPECT_FALSE(filerules::isReservedDevice(0, S_IFREG | 0644));
     EXPECT_FALSE(filerules::isReservedDevice(0, S_IFDIR | 0755));
+}
+
+}  // namespace
+
+#include "pure/programrules.h"
+
+namespace {
+
+TEST(ProgramRules, QuantityIsReadAsAtolAndMustLieInRange)
+{
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {{"1", true}, {"99999", true}, {"0", false}, {"", false}, {"-3", false},
+                 {"abc", false}, {"100000", false}, {" 12", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(programrules::quantityValid(programrules::quantityValue(c.text)), c.valid) << c.text;
+}
+
+TEST(ProgramRules, EachFamilyHasItsSequence)
+{
+    const struct {
+        FamilyKind kind;
+        short polarity, secure;
+        uint8_t before;
+        bool clears, verify;
+        uint8_t after;
+    } cases[] = {
+        {FamilyKind::SerialProm, 0, 0, 'R', false, true, 0},
+        {FamilyKind::SerialProm, 1, 0x40, 0, false, true, 0},
+        {FamilyKind::SerialProm, 2, 0, 0, false, true, 0},
+        {FamilyKind::OtherPld, 0, 0x40, 'E', true, false, '@'},
+        {FamilyKind::OtherPld, 0, 0, 0, false, false, 0},
+        {FamilyKind::Cpld, 0, 0x59, 0, false, false, 'Y'},
+        {FamilyKind::Cpld, 0, 0x40, 0, false, false, '@'},
+    };
+    for (const auto& c : cases) {
+        const programrules::DeviceSteps s = programrules::deviceSteps(c.kind, c.polarity, c.secure);
+        SCOPED_TRACE(static_cast<int>(c.kind) * 1000 + c.polarity * 100 + c.secure);
+        EXPECT_EQ(s.beforeProgram, c.before);
+        EXPECT_EQ(s.clearsChecksum, c.clears);
+        EXPECT_EQ(s.verify, c.verify);
+        EXPECT_EQ(s.secureAfter, c.after);
+    }
 }
 
 }  // namespace

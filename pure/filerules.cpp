@@ -1,5 +1,5 @@
 // Each rule is a row of a table, so that a family, a filter or a title is one line to change.
-#include "ui/filerules.h"
+#include "pure/filerules.h"
 #include "resources/msgids.h"
 
 #include <sys/stat.h>
@@ -17,9 +17,9 @@ struct FilterRow {
     int messageId;
 };
 constexpr FilterRow FILTERS[] = {
-    {FamilyKind::SerialProm, 3500},  // "SPROM Files (*.mcs;*.exo;*.tek)|..."
-    {FamilyKind::Cpld, 3503},        // "EPLD Files (*.jed)|..."
-    {FamilyKind::OtherPld, 3501},    // "EPLD Files (*.prg)|..."
+    {FamilyKind::SerialProm, MSG_FILTER_SPROM},
+    {FamilyKind::Cpld, MSG_FILTER_CPLD},
+    {FamilyKind::OtherPld, MSG_FILTER_EPLD},
 };
 
 struct HelpRow {
@@ -27,12 +27,8 @@ struct HelpRow {
     unsigned long context;
 };
 constexpr HelpRow HELP_TOPICS[] = {
-    {3063, 9},   // "Open File"
-    {3068, 14},  // "Select Profile"
-    {3069, 14},  // "Save Profile"
-    {3089, 6},   // "Save RAM to File"
-    {3090, 1},   // "Original Design File"
-    {3091, 1},   // "Design to Be Appended"
+    {MSG_TITLE_OPEN_FILE, 9},      {MSG_TITLE_SELECT_PROFILE, 14}, {MSG_TITLE_SAVE_PROFILE, 14},
+    {MSG_TITLE_SAVE_RAM, 6},       {MSG_TITLE_ORIGINAL_FILE, 1},   {MSG_TITLE_APPENDED_FILE, 1},
 };
 constexpr unsigned long DEFAULT_HELP = 9;
 
