@@ -27,18 +27,19 @@ public:
     Sandbox()
     {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && base[0] == '/' ? base : "/tmp") + "/sorvik-test-XXXXXX";
+        // A short name: tests build command lines of fixed length from paths under it.
+        std::string pattern = std::string(base && base[0] == '/' ? base : "/tmp") + "/sv-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr)
             return;
         root_ = pattern;
-        for (const char* name : {"config", "data", "cache", "runtime", "tmp"})
+        for (const char* name : {"config", "data", "cache", "runtime"})
             ::mkdir((root_ + "/" + name).c_str(), 0700);
         ::setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
         ::setenv("XDG_CACHE_HOME", (root_ + "/cache").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (root_ + "/runtime").c_str(), 1);
         ::setenv("SORVIK_RUNTIME_DIR", (root_ + "/runtime/sorvik").c_str(), 1);
-        ::setenv("TMPDIR", (root_ + "/tmp").c_str(), 1);
+        ::setenv("TMPDIR", root_.c_str(), 1);
     }
     ~Sandbox()
     {
