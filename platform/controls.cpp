@@ -670,19 +670,7 @@ LRESULT TEdit::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 // ---------------------------------------------------------------------------------------------
-// TListBox
-
-TListBox::TListBox(TWindow* parent, int resourceId, TModule* module) : TControl(parent, resourceId, module)
-{
-    className_ = "LISTBOX";
-}
-
-TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h, TModule* module)
-    : TControl(parent, id, nullptr, x, y, w, h, module)
-{
-    className_ = "LISTBOX";
-    Attr.Style |= LBS_STANDARD | WS_TABSTOP;
-}
+// TItemControl
 
 namespace {
 QListWidget* listOf(const TWindow* w) { return qobject_cast<QListWidget*>(w->GetHandle()); }
@@ -790,6 +778,85 @@ private:
 };
 }  // namespace
 
+int TItemControl::AddString(const char* text)
+{
+    ItemList items(this);
+    if (!items.valid())
+        return LB_ERR;
+    Quiet q(*this);
+    KeepNoSelection keep(comboOf(this));
+    return items.add(text, sorted());
+}
+
+int TItemControl::InsertString(const char* text, int index)
+{
+    ItemList items(this);
+    Quiet q(*this);
+    KeepNoSelection keep(comboOf(this));
+    return items.insertAt(text, index);
+}
+
+int TItemControl::DeleteString(int index)
+{
+    ItemList items(this);
+    Quiet q(*this);
+    return items.remove(index);
+}
+
+void TItemControl::ClearList()
+{
+    Quiet q(*this);
+    ItemList(this).clear();
+}
+
+int TItemControl::GetCount() const
+{
+    ItemList items(this);
+    return items.valid() ? items.count() : LB_ERR;
+}
+
+std::string TItemControl::GetStringText(int index) const { return ItemList(this).textAt(index); }
+
+int TItemControl::GetString(char* buf, int index, int maxChars) const
+{
+    return ItemList(this).copyItem(index, buf, maxChars);
+}
+
+int TItemControl::GetStringLen(int index) const { return ItemList(this).length(index); }
+
+int TItemControl::FindString(const char* text, int startIndex) const
+{
+    return ItemList(this).find(text, startIndex, false);
+}
+
+int TItemControl::FindExactString(const char* text, int startIndex) const
+{
+    return ItemList(this).find(text, startIndex, true);
+}
+
+int TItemControl::SetSelString(const char* text, int startIndex)
+{
+    int i = FindString(text, startIndex);
+    if (i == LB_ERR)
+        return LB_ERR;
+    return SetSelIndex(i);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TListBox
+
+TListBox::TListBox(TWindow* parent, int resourceId, TModule* module) : TItemControl(parent, resourceId, module)
+{
+    className_ = "LISTBOX";
+}
+
+TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h, TModule* module)
+    : TItemControl(parent, id, nullptr, x, y, w, h, module)
+{
+    className_ = "LISTBOX";
+    Attr.Style |= LBS_STANDARD | WS_TABSTOP;
+}
+
 void TListBox::ConnectWidget()
 {
     TControl::ConnectWidget();
@@ -804,41 +871,6 @@ void TListBox::ConnectWidget()
         if (Attr.Style & LBS_NOTIFY)
             Notify(LBN_DBLCLK);
     });
-}
-
-int TListBox::AddString(const char* text)
-{
-    ItemList items(this);
-    if (!items.valid())
-        return LB_ERR;
-    Quiet q(*this);
-    return items.add(text, (Attr.Style & LBS_SORT) != 0);
-}
-
-int TListBox::InsertString(const char* text, int index)
-{
-    ItemList items(this);
-    Quiet q(*this);
-    return items.insertAt(text, index);
-}
-
-int TListBox::DeleteString(int index)
-{
-    ItemList items(this);
-    Quiet q(*this);
-    return items.remove(index);
-}
-
-void TListBox::ClearList()
-{
-    Quiet q(*this);
-    ItemList(this).clear();
-}
-
-int TListBox::GetCount() const
-{
-    ItemList items(this);
-    return items.valid() ? items.count() : LB_ERR;
 }
 
 int TListBox::GetSelIndex() const
@@ -866,33 +898,6 @@ int TListBox::SetSelIndex(int index)
     l->setCurrentRow(index);
     l->scrollToItem(l->item(index));
     return index;
-}
-
-std::string TListBox::GetStringText(int index) const { return ItemList(this).textAt(index); }
-
-int TListBox::GetString(char* buf, int index, int maxChars) const
-{
-    return ItemList(this).copyItem(index, buf, maxChars);
-}
-
-int TListBox::GetStringLen(int index) const { return ItemList(this).length(index); }
-
-int TListBox::FindString(const char* text, int startIndex) const
-{
-    return ItemList(this).find(text, startIndex, false);
-}
-
-int TListBox::FindExactString(const char* text, int startIndex) const
-{
-    return ItemList(this).find(text, startIndex, true);
-}
-
-int TListBox::SetSelString(const char* text, int startIndex)
-{
-    int i = FindString(text, startIndex);
-    if (i == LB_ERR)
-        return LB_ERR;
-    return SetSelIndex(i);
 }
 
 int TListBox::GetSelString(char* buf, int maxChars) const
@@ -923,14 +928,14 @@ LRESULT TListBox::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 // TComboBox
 
 TComboBox::TComboBox(TWindow* parent, int resourceId, unsigned textLen, TModule* module)
-    : TControl(parent, resourceId, module), TextLen(textLen)
+    : TItemControl(parent, resourceId, module), TextLen(textLen)
 {
     className_ = "COMBOBOX";
 }
 
 TComboBox::TComboBox(TWindow* parent, int id, int x, int y, int w, int h, uint32_t style, unsigned textLen,
                      TModule* module)
-    : TControl(parent, id, nullptr, x, y, w, h, module), TextLen(textLen)
+    : TItemControl(parent, id, nullptr, x, y, w, h, module), TextLen(textLen)
 {
     className_ = "COMBOBOX";
     Attr.Style |= style | WS_TABSTOP;
@@ -955,43 +960,6 @@ void TComboBox::ConnectWidget()
         QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this]() { Notify(CBN_EDITCHANGE); });
 }
 
-int TComboBox::AddString(const char* text)
-{
-    ItemList items(this);
-    if (!items.valid())
-        return CB_ERR;
-    Quiet q(*this);
-    KeepNoSelection keep(comboOf(this));
-    return items.add(text, (Attr.Style & CBS_SORT) != 0);
-}
-
-int TComboBox::InsertString(const char* text, int index)
-{
-    ItemList items(this);
-    Quiet q(*this);
-    KeepNoSelection keep(comboOf(this));
-    return items.insertAt(text, index);
-}
-
-int TComboBox::DeleteString(int index)
-{
-    ItemList items(this);
-    Quiet q(*this);
-    return items.remove(index);
-}
-
-void TComboBox::ClearList()
-{
-    Quiet q(*this);
-    ItemList(this).clear();
-}
-
-int TComboBox::GetCount() const
-{
-    ItemList items(this);
-    return items.valid() ? items.count() : CB_ERR;
-}
-
 int TComboBox::GetSelIndex() const
 {
     QComboBox* c = comboOf(this);
@@ -1010,28 +978,6 @@ int TComboBox::SetSelIndex(int index)
     }
     c->setCurrentIndex(index);
     return index;
-}
-
-std::string TComboBox::GetStringText(int index) const { return ItemList(this).textAt(index); }
-
-int TComboBox::GetString(char* buf, int index, int maxChars) const
-{
-    return ItemList(this).copyItem(index, buf, maxChars);
-}
-
-int TComboBox::GetStringLen(int index) const { return ItemList(this).length(index); }
-
-int TComboBox::FindString(const char* text, int startIndex) const
-{
-    return ItemList(this).find(text, startIndex, false);
-}
-
-int TComboBox::SetSelString(const char* text, int startIndex)
-{
-    int i = FindString(text, startIndex);
-    if (i == CB_ERR)
-        return CB_ERR;
-    return SetSelIndex(i);
 }
 
 void TComboBox::SetWindowText(const char* text)

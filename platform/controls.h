@@ -176,60 +176,67 @@ private:
     std::string lastText_;
 };
 
-// List box. Indices are 0-based; LB_ERR (-1) for none.
-class TListBox : public TControl {
+// What the list box and the combo box share: their items. Indices are 0-based; -1 (LB_ERR, CB_ERR)
+// for none or a failure.
+class TItemControl : public TControl {
 public:
-    TListBox(TWindow* parent, int resourceId, TModule* module = nullptr);
-    TListBox(TWindow* parent, int id, int x, int y, int w, int h, TModule* module = nullptr);
+    using TControl::TControl;
 
-    // Appends (sorted in with LBS_SORT); returns the index.
+    // Appends (sorted in, ignoring case, when the control sorts); returns the index.
     int AddString(const char* text);
     // At index (-1: at the end); returns the index.
     int InsertString(const char* text, int index);
+    // Returns the number of items left.
     int DeleteString(int index);
     void ClearList();
     int GetCount() const;
-    int GetSelIndex() const;
-    // -1 clears the selection; returns LB_ERR for an index out of range.
-    int SetSelIndex(int index);
-    // Copies item index into buf (at most maxChars - 1 characters); returns its length or LB_ERR.
+    // Copies item index into buf (at most maxChars - 1 characters); returns its length or -1.
     int GetString(char* buf, int index, int maxChars = 256) const;
     std::string GetStringText(int index) const;
     int GetStringLen(int index) const;
     // The first item after startIndex (-1: from the top, wrapping round) that begins with text,
-    // ignoring case; LB_ERR when none.
+    // ignoring case; -1 when none.
     int FindString(const char* text, int startIndex = -1) const;
+    // The same for an item that is the whole text.
     int FindExactString(const char* text, int startIndex = -1) const;
-    // FindString, then selects it; returns the index or LB_ERR (the selection stays then).
+    // FindString, then selects it; returns the index or -1 (the selection stays then).
     int SetSelString(const char* text, int startIndex = -1);
+    virtual int GetSelIndex() const = 0;
+    // -1 clears the selection; returns -1 for an index out of range.
+    virtual int SetSelIndex(int index) = 0;
+
+protected:
+    // New items are sorted in (LBS_SORT, CBS_SORT).
+    virtual bool sorted() const = 0;
+};
+
+// List box.
+class TListBox : public TItemControl {
+public:
+    TListBox(TWindow* parent, int resourceId, TModule* module = nullptr);
+    TListBox(TWindow* parent, int id, int x, int y, int w, int h, TModule* module = nullptr);
+
+    int GetSelIndex() const override;
+    int SetSelIndex(int index) override;
     int GetSelString(char* buf, int maxChars) const;
 
     LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     void ConnectWidget() override;
+    bool sorted() const override { return (Attr.Style & LBS_SORT) != 0; }
 };
 
 // Combo box; a drop-down list (CBS_DROPDOWNLIST) shows the selected item as its text. Adding items
 // leaves the selection as it was (none at first).
-class TComboBox : public TControl {
+class TComboBox : public TItemControl {
 public:
     TComboBox(TWindow* parent, int resourceId, unsigned textLen = 0, TModule* module = nullptr);
     TComboBox(TWindow* parent, int id, int x, int y, int w, int h, uint32_t style, unsigned textLen = 0,
               TModule* module = nullptr);
 
-    int AddString(const char* text);
-    int InsertString(const char* text, int index);
-    int DeleteString(int index);
-    void ClearList();
-    int GetCount() const;
-    int GetSelIndex() const;
-    int SetSelIndex(int index);
-    int GetString(char* buf, int index, int maxChars = 256) const;
-    std::string GetStringText(int index) const;
-    int GetStringLen(int index) const;
-    int FindString(const char* text, int startIndex = -1) const;
-    int SetSelString(const char* text, int startIndex = -1);
+    int GetSelIndex() const override;
+    int SetSelIndex(int index) override;
     // The text shown: the selected item of a drop-down list ("" without a selection).
     int GetText(char* buf, int maxChars) const { return GetWindowText(buf, maxChars); }
     int GetTextLen() const { return GetWindowTextLength(); }
@@ -243,6 +250,7 @@ public:
 
 protected:
     void ConnectWidget() override;
+    bool sorted() const override { return (Attr.Style & CBS_SORT) != 0; }
 };
 
 class TButton : public TControl {

@@ -28,6 +28,9 @@ public:
     virtual bool setDataFormat(int dataBits, char parity, int stopBits) = 0;
     // RTS/CTS hardware flow control on or off.
     virtual bool setHardwareFlowControl(bool on) = 0;
+    // With flow control on, RTS goes off while this many received bytes or more wait (0: the
+    // line's own limit). A line that cannot set it keeps its own.
+    virtual void setInputFlowLimit(size_t limit) { (void)limit; }
 
     // Received bytes waiting to be read (never blocks).
     virtual size_t bytesAvailable() = 0;

@@ -76,6 +76,8 @@ int GFSerial::SetRXBuffer(int size, int flowLimit)
         return GF_BAD_SETTING;
     rxSize_ = size;
     rxFlowLimit_ = flowLimit;
+    if (lineOpen())
+        device()->setInputFlowLimit(static_cast<size_t>(flowLimit));
     return GF_OK;
 }
 

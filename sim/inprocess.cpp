@@ -50,6 +50,8 @@ public:
         flow_ = false;
         input_.clear();
         error_.clear();
+        shared_->sim->pcSetLine(baud_, true, shared_->now());
+        shared_->sim->pcSetFlowControl(false, shared_->now());
         return true;
     }
 
@@ -80,6 +82,7 @@ public:
         if (!isOpen() || rate <= 0)
             return false;
         baud_ = rate;
+        shared_->sim->pcSetLine(baud_, is8N1(), shared_->now());
         return true;
     }
     int32_t baudRate() const override { return baud_; }
@@ -91,6 +94,7 @@ public:
         dataBits_ = dataBits;
         parity_ = parity;
         stopBits_ = stopBits;
+        shared_->sim->pcSetLine(baud_, is8N1(), shared_->now());
         return true;
     }
 
@@ -99,6 +103,7 @@ public:
         if (!isOpen())
             return false;
         flow_ = on;
+        shared_->sim->pcSetFlowControl(on, shared_->now());
         return true;
     }
 
@@ -150,9 +155,13 @@ public:
     }
 
     bool hasModemLines() const override { return true; }
-    // The simulator is always ready to receive, and the PC side always has room.
-    bool cts() override { return isOpen(); }
-    bool rts() override { return isOpen(); }
+    // CTS is the simulator's; RTS goes off while flow control is on and the input holds the
+    // flow limit or more, as the kit asked.
+    bool cts() override { return isOpen() && shared_->sim->ctsOn(shared_->now()); }
+    bool rts() override { return isOpen() && rtsOn(); }
+    void setInputFlowLimit(size_t limit) override { flowLimit_ = limit; }
+
+    bool rtsOn() const { return !flow_ || flowLimit_ == 0 || input_.size() < flowLimit_; }
 
     // A byte from the simulator arrives; what this side makes of it.
     int deliver(uint8_t b, int32_t rate)
@@ -179,6 +188,7 @@ private:
     char parity_ = 'N';
     int stopBits_ = 1;
     bool flow_ = false;
+    size_t flowLimit_ = 0;
     std::deque<uint8_t> input_;
 };
 
@@ -194,6 +204,7 @@ InProcessLink::InProcessLink(Simulator& sim, platform::VirtualClock& clock) : sh
     source.runUntil = [s](uint64_t ms) { s->sim->runUntil(fromMs(ms)); };
     shared_->wakeHandle = clock.addWakeSource(std::move(source));
     sim.setPcReceiver([s](uint8_t b, int32_t rate, SimTime) { return s->open ? s->open->deliver(b, rate) : -1; });
+    sim.setPcRts([s] { return !s->open || !s->open->isOpen() || s->open->rtsOn(); });
     sim.setPcFlowProbe([s] { return s->open && s->open->isOpen() && s->open->flowControl(); });
 }
 
@@ -201,6 +212,7 @@ InProcessLink::~InProcessLink()
 {
     shared_->clock->removeWakeSource(shared_->wakeHandle);
     shared_->sim->setPcReceiver(nullptr);
+    shared_->sim->setPcRts(nullptr);
     shared_->sim->setPcFlowProbe(nullptr);
     shared_->alive = false;
     shared_->open = nullptr;

@@ -57,6 +57,12 @@ constexpr int32_t RESET_BAUD = 9600;
 // The one byte the programmer sends on its own.
 constexpr uint8_t START_REQUEST = 'Z';
 
+// The fixed parameters of CMD_READ_ADAPTER_ID.
+constexpr uint8_t ADAPTER_ID_PARAM1 = 0xED;
+constexpr uint8_t ADAPTER_ID_PARAM2 = 0xFF;
+// The rate index the PC sends for a rate not among the first six.
+constexpr int OTHER_RATE_INDEX = 6;
+
 constexpr uint8_t REPLY_ACK = 0x06;
 constexpr uint8_t RESULT_OK = 0;
 constexpr uint8_t HANDLER_UNSUPPORTED = 'E';

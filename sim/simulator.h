@@ -2,19 +2,30 @@
 // event on a time base of its own (nanoseconds; see transcript.h). It knows nothing of clocks or
 // ports: the in-process link (inprocess.h) runs it on the virtual clock, sorvik-sim on real time.
 //
-// The line. Each byte takes 10 bits at its sender's rate. A byte from the PC is received when its
-// stop bit ends; when the PC sent it at another rate than the simulator's, or in another format than
-// 8N1, it is received garbled: as its bitwise complement (a deterministic wrong value that is never a
-// printable command byte). The same rule holds on the PC's side for the simulator's bytes (the link
-// applies it). The exception is the reset pulse: 0x00 sent at 300 baud keeps the line at space level
-// long enough to be seen at any rate, and resets the simulator to 9600 baud; it answers one byte
-// (config().resetReply) at 9600.
+// The line. Each byte takes 10 bits at the PC's rate when it starts; the PC's bytes go out one after
+// the other, and with hardware flow control on only while the simulator holds CTS on. A byte is
+// received when its stop bit ends; when the PC sent it at another rate than the simulator's, or in
+// another format than 8N1, it is received garbled: as its bitwise complement (a deterministic wrong
+// value that is never a printable command byte). The same rule holds on the PC's side for the
+// simulator's bytes (the link applies it). A byte's wire time ends early when the PC changes its
+// rate or flushes while it is on the wire: such a byte is lost. The line at space level (a start bit
+// and the zero bits after it) for config().resetSpaceMs or longer is a reset: the simulator goes to
+// 9600 baud and, once booted, answers one byte (config().resetReply). The PC's 0x00 at 300 baud
+// gives that; cut after a few milliseconds it does not.
+//
+// The programmer needs its time: after a rate switch it is deaf for config().rateSettleMs, after a
+// reset until it has booted, and every reply starts config().processingUs after what it answers.
 //
 // Commands. A byte that arrives while no command is in progress is looked up in the command table;
 // the handler it names takes the following bytes until it is done, and schedules reply bytes with
-// reply(), possibly after a processing delay. Reply bytes go out one after the other at the
-// simulator's rate at the time each one starts. Bytes without a handler are ignored (the transcript
-// says so).
+// reply(). Reply bytes go out one after the other at the simulator's rate at the time each one
+// starts, each only while the PC's RTS is on.
+//
+// Strict reception. What the PC must not do is recorded as a protocol violation (violation()): an
+// unknown command, a byte while the reply to the previous command is still going out (ESC aside), a
+// byte during the settle or boot time, a byte while CTS is off, wrong parameter bytes (the command
+// handlers check theirs). Garbled bytes are line noise, not violations. Benches assert at their end
+// that there were none.
 #pragma once
 
 #include <array>
@@ -53,9 +64,11 @@ public:
     virtual void cancelled(Simulator& sim) { (void)sim; }
 };
 
+
+
 using CommandFactory = std::function<std::unique_ptr<Command>()>;
 // A command with a fixed number of parameter bytes, called once they have all arrived. An ESC among
-// the parameters ends the command as CMD_ABORT would (the firmware watches for ESC in parameters).
+// them is a parameter like any other (parameters are numbers); the handler checks their values.
 using SimpleHandler = std::function<void(Simulator& sim, const std::vector<uint8_t>& params)>;
 
 // Injected faults. Each is set with a value and a number of times it applies (-1: until cleared);
@@ -77,11 +90,17 @@ struct SimConfig {
     // is refused and the simulator stays at its rate.
     int32_t maxBaud = 38400;
     int maxBaudIndex = 5;
-    // The byte that answers a reset pulse, and the time before it.
+    // The byte that answers a reset pulse, and the boot time before it (deaf meanwhile).
     uint8_t resetReply = REPLY_ACK;
-    uint32_t resetReplyDelayMs = 0;
-    // Processing time before the first byte of every reply.
+    uint32_t resetReplyDelayMs = 10;
+    // Extra processing time before the first byte of every reply (for slow-programmer tests).
     uint32_t responseDelayMs = 0;
+    // The programmer's own turnaround: every reply starts this long after what it answers.
+    uint32_t processingUs = 200;
+    // After switching its rate the programmer's UART settles; bytes arriving meanwhile are lost.
+    uint32_t rateSettleMs = 100;
+    // How long the line must stay at space level to reset the programmer.
+    uint32_t resetSpaceMs = 20;
     // The acknowledge byte of the adapter-id read and of the handler-mode commands ('M', 'Q'); a
     // programmer that answers something else is what the PC must report.
     uint8_t adapterAck = REPLY_ACK;
@@ -104,13 +123,21 @@ public:
     Transcript& transcript() { return transcript_; }
 
     // --- the line, PC side ---
-    // The PC hands a byte to its line at time `at`: it goes on the wire after the bytes before it,
-    // at `rate`, and arrives when its stop bit ends.
+    // The PC hands a byte to its line at time `at`: it goes on the wire after the bytes before it
+    // (a rate or format other than the line's is a change of the PC's line at `at` first).
     void pcSend(uint8_t byte, int32_t rate, SimTime at, bool format8N1 = true);
+    // The PC sets its line's rate and format at `at`; a byte then on the wire is cut short.
+    void pcSetLine(int32_t rate, bool format8N1, SimTime at);
+    // The PC switches hardware flow control: with it on, it starts a byte only while CTS is on.
+    void pcSetFlowControl(bool on, SimTime at);
     // Bytes the PC handed over that have not completely left at `at`.
     size_t pcUnsent(SimTime at) const;
-    // Drops the PC's bytes whose start bit has not begun at `at` (a flush of its output queue).
+    // A flush of the PC's output queue at `at`: bytes not yet started are dropped, the byte on the
+    // wire is cut short.
     void pcDiscardUnsent(SimTime at);
+    // Whether the PC's RTS is on (its receive queue below its flow limit); the simulator starts a
+    // byte only while it is. Unset: always on.
+    void setPcRts(std::function<bool()> rtsOn) { pcRts_ = std::move(rtsOn); }
     // Receives the simulator's bytes at their arrival; returns what the PC saw (garbled or not), or -1
     // when nobody received the byte.
     using PcReceiver = std::function<int(uint8_t byte, int32_t rate, SimTime arrival)>;
@@ -118,7 +145,21 @@ public:
 
     // --- the line, simulator side ---
     int32_t baudRate() const { return baud_; }
+    // Switches the rate at once (no settle time; CMD_SET_BAUD adds its own).
     void setBaudRate(int32_t rate);
+    // Deaf for ms from now: bytes arriving meanwhile are lost (a violation).
+    void settle(uint32_t ms);
+    // CTS, the simulator's "ready to receive": off until `until` (NEVER: until released).
+    void holdCts(SimTime until);
+    void releaseCts();
+    bool ctsOn(SimTime at) const { return at >= ctsOffUntil_; }
+    // CTS goes off for ms once `bytes` more bytes from the PC have arrived (0: off), as a full
+    // receive buffer would.
+    void setCtsOffAfterBytes(uint64_t bytes, uint32_t ms)
+    {
+        ctsAfter_ = bytes;
+        ctsOffMs_ = ms;
+    }
 
     // --- time ---
     SimTime now() const { return now_; }
@@ -148,7 +189,23 @@ public:
     using ResetHook = std::function<void(Simulator& sim, unsigned resets)>;
     void setResetHook(ResetHook hook) { resetHook_ = std::move(hook); }
 
+    // --- protocol violations: what the PC sent that the programmer would not take ---
+    // Records one (in the transcript too, with its time). Command handlers call it.
+    void violation(const std::string& what);
+    // Their texts, in order.
+    const std::vector<std::string>& violations() const { return violations_; }
+    // All of them, one a line with its time, for a test's failure message ("" when none).
+    std::string violationText() const;
+    void clearViolations()
+    {
+        violations_.clear();
+        violationTimes_.clear();
+    }
+
     // --- faults ---
+    // Byte `position` of the next `times` replies comes ms late (after the byte before it, or
+    // after the processing time for position 0).
+    void setLateByte(size_t position, uint32_t ms, int times = 1);
     void setFault(Fault f, uint32_t value = 0, int times = -1);
     void clearFault(Fault f);
     void clearFaults();
@@ -175,11 +232,6 @@ public:
     // True while the handler runs for a command that the Silence fault keeps quiet.
     bool silenced() const { return silenced_; }
 
-    // --- protocol violations: what the PC sent that the programmer would not take ---
-    // Records one (also as a note on the byte being handled).
-    void violation(const std::string& what);
-    const std::vector<std::string>& violations() const { return violations_; }
-
     // --- the PC's line settings the simulator cannot see on the wire ---
     // Tells whether the PC has RTS/CTS flow control on; without a probe it is unknown.
     using FlowProbe = std::function<bool()>;
@@ -190,15 +242,19 @@ public:
 private:
     struct InByte {
         uint8_t byte;
-        int32_t rate;
-        bool format8N1;
-        SimTime start, end;
+        SimTime queuedAt;
+        bool started = false;
+        bool cut = false;
+        int32_t rate = 0;
+        bool format8N1 = true;
+        SimTime start = 0, end = 0;
     };
     struct OutItem {
         uint8_t byte;
         SimTime notBefore;
         SimTime gap;  // after the end of the previous byte
         std::string note;
+        bool strict = true;  // a plain reply: the PC must let it finish before its next command
     };
     struct InFlight {
         bool active = false;
@@ -206,6 +262,12 @@ private:
         int32_t rate = 0;
         SimTime start = 0, end = 0;
         std::string note;
+        bool strict = false;
+    };
+    struct LateByte {
+        size_t position = 0;
+        uint32_t ms = 0;
+        int times = 0;
     };
     struct FaultState {
         int times = 0;  // 0 off, -1 until cleared
@@ -213,6 +275,9 @@ private:
     };
 
     SimTime nextOutputStart() const;
+    SimTime nextInputEvent() const;
+    void cutOnWire(SimTime at, const char* why);
+    bool replyGoingOut() const;
     void receive(const InByte& in);
     void dispatch(uint8_t b);
     template <class F>
@@ -232,7 +297,18 @@ private:
     int32_t baud_ = RESET_BAUD;
 
     std::deque<InByte> input_;
-    SimTime inputFreeAt_ = 0;
+    SimTime inputFreeAt_ = 0;  // end of the PC's last byte on the wire
+    int32_t pcRate_ = RESET_BAUD;
+    bool pcFormat8N1_ = true;
+    bool pcFlow_ = false;
+    std::function<bool()> pcRts_;
+    SimTime ctsOffUntil_ = 0;
+    uint64_t ctsAfter_ = 0;
+    uint32_t ctsOffMs_ = 0;
+    SimTime deafUntil_ = 0;
+    std::vector<std::string> violations_;
+    std::vector<SimTime> violationTimes_;
+    LateByte lateByte_;
     std::deque<OutItem> output_;
     InFlight inFlight_;
     SimTime outputFreeAt_ = 0;
@@ -248,7 +324,6 @@ private:
     uint64_t vanishAfter_ = 0;
     unsigned resets_ = 0;
     ResetHook resetHook_;
-    std::vector<std::string> violations_;
     FlowProbe flowProbe_;
 };
 

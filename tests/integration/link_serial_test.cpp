@@ -384,7 +384,9 @@ TEST_F(LinkBytes, RxCharEndsWithTheOperationTimeOut)
 
 TEST_F(LinkBytes, TxCharRetriesAFullQueueUntilRoomOrAbort)
 {
-    // 300 bytes at 9600 baud: the queue of 256 fills, the rest goes as room comes.
+    // 300 bytes at 9600 baud: the queue of 256 fills, the rest goes as room comes. They are no
+    // commands: the programmer rightly complains.
+    t.b.expectViolations();
     std::vector<uint8_t> bytes;
     for (int i = 0; i < 300; ++i)
         bytes.push_back(static_cast<uint8_t>('A' + i % 8));

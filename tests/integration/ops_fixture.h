@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +18,9 @@
 #include "pure/textutil.h"
 #include "platform/messages.h"
 #include "platform/system.h"
+#include "platform/filedialog.h"
 #include "sim/operations.h"
+#include "sim/transfer.h"
 #include "support/frame_fixture.h"
 #include "ui/msgdialogs.h"
 
@@ -36,6 +39,7 @@ public:
         frame = bench_->frame();
         ASSERT_NE(frame, nullptr);
         ops = sim::installOperationCommands(bench_->sim());
+        transfers = sim::installTransferCommands(bench_->sim());
         bench_->fallback("MESSAGE_BOX", IDOK);
         bench_->onDialog = [this](TDialog& d) {
             if (auto* m = dynamic_cast<TMessageDialog*>(&d))
@@ -45,10 +49,19 @@ public:
             if (onDialog)
                 onDialog(d);
         };
+        // The hook runs at every wait of a loop and at every moment the simulator acts (each byte
+        // on the line, each pause of the operation's own wait), so a test can act in the middle.
         bench_->onWaiting = [this] {
             if (onWait)
                 onWait();
         };
+        platform::VirtualClock::WakeSource hook;
+        hook.nextEventMs = [] { return UINT64_MAX; };
+        hook.runUntil = [this](uint64_t) {
+            if (onWait)
+                onWait();
+        };
+        hook_ = bench_->clock().addWakeSource(hook);
         selectDevice("ZRS256");
         insert(sim::Part::blank("first", DEVICE_SIZE));
         frame->soundFlag = 1;
@@ -60,6 +73,8 @@ public:
         platform::setKeyDown(VK_ESCAPE, false);
         onWait = nullptr;
         onDialog = nullptr;
+        if (bench_)
+            bench_->clock().removeWakeSource(hook_);
         if (ops) {
             for (const std::string& v : ops->violations)
                 ADD_FAILURE() << "protocol violation: " << v;
@@ -125,6 +140,51 @@ public:
         return buf;
     }
 
+    // The operator's answer to the next design-file dialog: a name typed and OK, Ignore (""), or
+    // Esc ("<esc>").
+    void answerFile(const std::string& typed)
+    {
+        bench_->op.onDialog("FILEOPENORD").then([typed](TDialog& d) {
+            auto& f = static_cast<TOpenSaveDialog&>(d);
+            if (typed == "<esc>") {
+                platform::setKeyDown(VK_ESCAPE, true);
+                f.PressCancel();
+            } else if (typed.empty()) {
+                f.PressCancel();
+            } else {
+                f.SetFileNameText(typed);
+                f.PressOk();
+            }
+        });
+    }
+    std::string path(const std::string& name) const { return bench_->dir() + "/" + name; }
+    void writeFile(const std::string& name, const std::string& content) const
+    {
+        FILE* out = std::fopen(path(name).c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(content.data(), 1, content.size(), out);
+        std::fclose(out);
+    }
+
+    // The bytes the PC sent after the first byte of the given value (its command byte), the
+    // command byte included; empty when it never sent it.
+    Bytes sentFrom(uint8_t command) const
+    {
+        const Bytes all = commandBytes();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i] == command)
+                return Bytes(all.begin() + static_cast<long>(i), all.end());
+        return {};
+    }
+    // The PC has sent this many bytes of the given value.
+    size_t sentCount(uint8_t b) const
+    {
+        size_t n = 0;
+        for (uint8_t c : fromPc())
+            n += c == b ? 1 : 0;
+        return n;
+    }
+
     // Holds Esc down from the moment when() first holds, at a wait of any loop.
     void escapeWhen(std::function<bool()> when)
     {
@@ -136,6 +196,7 @@ public:
 
     TFrame* frame = nullptr;
     std::shared_ptr<sim::OperationsState> ops;
+    std::shared_ptr<sim::TransferState> transfers;
     std::vector<std::string> messages;
     std::function<void()> onWait;
     std::function<void(TDialog&)> onDialog;
@@ -143,6 +204,7 @@ public:
 private:
     std::unique_ptr<FrameBench> bench_;
     int beeps_ = 0;
+    int hook_ = 0;
 };
 
 }  // namespace ops_test

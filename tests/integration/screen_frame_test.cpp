@@ -541,8 +541,9 @@ TEST_P(ScreenHandler, SwitchesAndTellsTheProgrammer)
     if (c.peer == Peer::WrongAck)
         b.sim().config().handlerModeAck = 0x15;
     if (c.peer == Peer::Silent) {
-        b.sim().unregisterCommand(sim::CMD_HANDLER_MODE_ON);
-        b.sim().unregisterCommand(sim::CMD_HANDLER_MODE_OFF);
+        // A programmer whose algorithm has no handler mode takes the byte and answers nothing.
+        b.sim().setFault(sim::Fault::SilenceCommand, sim::CMD_HANDLER_MODE_ON);
+        b.sim().registerCommand(sim::CMD_HANDLER_MODE_OFF, 0, [](sim::Simulator&, const std::vector<uint8_t>&) {});
     }
     if (c.deviceSelected)
         selectDevice("ZRSELK", "ZRS64", 0);
@@ -626,7 +627,7 @@ TEST_P(ScreenHandlerCommand, ReportsWhetherTheProgrammerAcknowledged)
     if (c.peer == Peer::WrongAck)
         b.sim().config().handlerModeAck = 0x00;
     if (c.peer == Peer::Silent)
-        b.sim().unregisterCommand(sim::CMD_HANDLER_MODE_ON);
+        b.sim().setFault(sim::Fault::SilenceCommand, sim::CMD_HANDLER_MODE_ON);
     if (c.deviceSelected)
         selectDevice("ZRBREM", "ZRBSML", 1);
     if (c.result == 0)

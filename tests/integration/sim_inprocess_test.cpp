@@ -99,8 +99,9 @@ TEST(SimInProcess, ResetHandshakeAndAdapterThroughTheSeam)
 
     uint64_t t0 = platform::clock().nowMs();
     EXPECT_EQ(resetPulse(*dev), sim::REPLY_ACK);
-    // 10 ms of rate change, 33.3 ms of pulse, 1.04 ms of answer: seen at the next tick.
-    EXPECT_EQ(platform::clock().nowMs() - t0, 45u);
+    // 10 ms of rate change, 25 ms of pulse until the PC's switch to 9600 ends it, 10 ms of boot,
+    // 0.2 ms of processing and 1.04 ms of answer: seen at the next tick.
+    EXPECT_EQ(platform::clock().nowMs() - t0, 47u);
 
     std::vector<uint8_t> record;
     ASSERT_TRUE(handshake(*dev, &record));
@@ -159,22 +160,38 @@ TEST(SimInProcess, OutputDrainsAtLineRateAndFlushDropsUnsentBytes)
     EXPECT_EQ(dev->bytesToWrite(), 4u);
     platform::clock().sleepMs(2);  // byte 1 done at 1.04 ms, byte 2 under way
     EXPECT_EQ(dev->bytesToWrite(), 3u);
+    // A flush drops what has not started and ends the byte on the wire: it is lost.
     dev->clearOutput();
-    EXPECT_EQ(dev->bytesToWrite(), 1u);
-    platform::clock().sleepMs(5);
     EXPECT_EQ(dev->bytesToWrite(), 0u);
-    EXPECT_EQ(bench.sim.transcript().fromPc(), (std::vector<uint8_t>{'~', '~'}));
+    platform::clock().sleepMs(5);
+    std::vector<sim::TranscriptEntry> bytes;
+    for (const auto& e : bench.sim.transcript().entries())
+        if (e.kind == sim::TranscriptEntry::FromPc)
+            bytes.push_back(e);
+    ASSERT_EQ(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0].received, '~');
+    EXPECT_EQ(bytes[1].received, -1);
+    EXPECT_EQ(bytes[1].end - bytes[1].start, sim::fromMs(2) - sim::byteTime(9600));
 
-    // A rate change applies to what is written afterwards.
+    // A rate change applies to what is written afterwards; a byte on the wire is cut by it.
+    bench.sim.transcript().clear();
     put(*dev, {'~'});
+    platform::clock().sleepMs(2);
     dev->setBaudRate(19200);
-    put(*dev, {'~'});
+    put(*dev, {'~', '~'});
+    dev->setBaudRate(9600);
     platform::clock().sleepMs(10);
-    const auto& e = bench.sim.transcript().entries();
-    ASSERT_GE(e.size(), 4u);
-    EXPECT_EQ(e[2].rate, 9600);
-    EXPECT_EQ(e[3].rate, 19200);
-    EXPECT_EQ(e[3].start, e[2].end);
+    bytes.clear();
+    for (const auto& e : bench.sim.transcript().entries())
+        if (e.kind == sim::TranscriptEntry::FromPc)
+            bytes.push_back(e);
+    ASSERT_EQ(bytes.size(), 3u);
+    EXPECT_EQ(bytes[0].rate, 9600);
+    EXPECT_EQ(bytes[0].received, '~');
+    EXPECT_EQ(bytes[1].rate, 19200);
+    EXPECT_EQ(bytes[1].received, -1);
+    EXPECT_EQ(bytes[2].rate, 9600);
+    EXPECT_EQ(bytes[2].start, bytes[1].end);
 }
 
 TEST(SimInProcess, StartRequestAndGarblingOnThePcSide)

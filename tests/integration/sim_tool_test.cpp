@@ -209,11 +209,12 @@ TEST_F(SimToolTest, AnswersOnItsPtyAndStopsCleanly)
     writeBytes(fd, {'2', 0xED, 0xFF});
     EXPECT_EQ(readBytes(fd, 2, 2000), (std::vector<uint8_t>{0x06, 0x8B}));
 
-    // The rate command, then the PC's own rate 25 ms later, then the handshake at the new rate.
+    // The rate command, then the PC's own rate 25 ms later, then the handshake at the new rate once
+    // the programmer has settled.
     writeBytes(fd, {'1', 4});
     realClock.sleepMs(25);
     ASSERT_TRUE(setLine(fd, B19200));
-    realClock.sleepMs(20);
+    realClock.sleepMs(500);
     writeBytes(fd, {'0'});
     EXPECT_EQ(readBytes(fd, 14, 2000).size(), 14u);
 

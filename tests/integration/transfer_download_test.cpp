@@ -140,6 +140,8 @@ TEST_F(TransferDownload, EveryFormatLandsInProgrammerMemory)
         sim().state().ram.clear();
         selectDevice(c.device);
         Bytes image = randomBytes(c.size, seed++);
+        if (c.where == Algorithm)
+            image = algorithmFile(image);
         std::string p = file(c.name, c.make(image));
         startRecording();
         EXPECT_EQ(frame->binaryDownload(p.c_str(), 1, c.start), 1);
@@ -191,7 +193,7 @@ TEST_F(TransferDownload, FramesByteForByte)
     for (int readyMs : {-1, 50}) {
         SCOPED_TRACE(readyMs);
         transfer->algorithmReadyMs = readyMs;
-        Bytes alg = randomBytes(0x1234, 7);
+        Bytes alg = algorithmFile(randomBytes(0x1234, 7));
         std::string p = file("a.alg", str(alg));
         startRecording();
         ASSERT_EQ(frame->binaryDownload(p.c_str(), 0, 0x4000), 1);

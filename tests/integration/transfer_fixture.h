@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +44,8 @@ public:
         frame = bench_->frame();
         ASSERT_NE(frame, nullptr);
         transfer = sim::installTransferCommands(bench_->sim());
+        // The session configured the gate array before, as the program does at device selection.
+        bench_->sim().state().gateArray.configured = true;
         bench_->fallback("MESSAGE_BOX", IDOK);
         bench_->onDialog = [this](TDialog& d) {
             if (auto* m = dynamic_cast<TMessageDialog*>(&d))
@@ -173,6 +177,19 @@ inline Bytes imageWithoutEsc(size_t n, uint32_t seed)
 }
 
 inline std::string str(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+// An algorithm file as the programmer takes one: "SALG", its length, version 2.00, a name, then
+// the given bytes as its body (the first 24 bytes of b are replaced by that header).
+inline Bytes algorithmFile(Bytes b)
+{
+    const char head[] = "SALG";
+    const uint32_t n = static_cast<uint32_t>(b.size());
+    const uint8_t fields[] = {uint8_t(head[0]), uint8_t(head[1]), uint8_t(head[2]), uint8_t(head[3]),
+                              uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24),
+                              0, 2, 0, 0, 'T', 'E', 'S', 'T', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    std::copy(std::begin(fields), std::end(fields), b.begin());
+    return b;
+}
 
 // Runs srec_cat; true when it exited with 0.
 inline bool srecCat(const std::vector<std::string>& args)

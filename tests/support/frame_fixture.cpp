@@ -95,6 +95,9 @@ FrameBench::~FrameBench()
     platform::setUiObserver(nullptr);
     for (const auto& u : op.unused())
         ADD_FAILURE() << "expected but never shown: " << u;
+    if (!violationsExpected_) {
+        EXPECT_EQ(bench_->sim.violationText(), "") << "the programmer saw protocol violations";
+    }
     platform::resetMessageQueue();
     platform::resetKeyState();
     argTrace = 0;

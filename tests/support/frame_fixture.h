@@ -97,6 +97,9 @@ public:
     std::string dir() const;  // the working directory (and program directory)
     // The trace file's contents ("" when none).
     std::string trace() const;
+    // The bench ends by asserting that the simulator saw no protocol violation; a test that drives
+    // the line wrong on purpose says so.
+    void expectViolations() { violationsExpected_ = true; }
 
 private:
     void dispatch(const MSG& msg);
@@ -112,4 +115,5 @@ private:
     int quitCode_ = 0;
     std::vector<unsigned> frameCommands_;
     std::map<std::string, int> fallbacks_;
+    bool violationsExpected_ = false;
 };

@@ -14,6 +14,9 @@ using namespace sim;
 namespace {
 
 constexpr SimTime BYTE_9600 = 1041666;  // 10 bits at 9600 baud: 1.0417 ms
+// The programmer's turnaround before every reply, and its boot time after a reset.
+const SimTime PROCESSING = SimTime(SimConfig{}.processingUs) * 1000;
+const SimTime BOOT = fromMs(SimConfig{}.resetReplyDelayMs);
 
 struct Arrival {
     uint8_t byte;
@@ -43,11 +46,14 @@ struct Pc {
             v.push_back(a.byte);
         return v;
     }
-    // Brings the simulator to a rate with the rate command, as the PC's setBaud does.
+    // Brings the simulator to a rate with the rate command, as the PC's setBaud does, and waits
+    // until it has settled (at + 200 ms).
     void switchTo(int index, SimTime at)
     {
         send({CMD_SET_BAUD, static_cast<uint8_t>(index)}, sim.baudRate(), at);
         sim.runUntil(at + fromMs(10));
+        sim.pcSetLine(baudTable[size_t(index)], true, at + fromMs(30));
+        sim.runUntil(at + fromMs(200));
     }
 
     Simulator sim;
@@ -112,9 +118,9 @@ TEST(SimHandshake, RecordAndSum)
         pc.send({CMD_HANDSHAKE}, 9600, 0);
         pc.runMs(100);
         EXPECT_EQ(pc.bytes(), c.reply) << c.name;
-        // The reply follows the command byte at once and runs back to back at the line rate.
+        // The reply follows the command byte after the turnaround and runs back to back.
         for (size_t i = 0; i < pc.got.size(); ++i)
-            EXPECT_EQ(pc.got[i].at, BYTE_9600 * (i + 2)) << c.name << " byte " << i;
+            EXPECT_EQ(pc.got[i].at, PROCESSING + BYTE_9600 * (i + 2)) << c.name << " byte " << i;
     }
 }
 
@@ -143,7 +149,7 @@ TEST(SimLine, TranscriptTimesAreWireTimes)
         SimTime t0 = 0;
         if (c.index >= 0) {
             pc.switchTo(c.index, 0);
-            t0 = fromMs(100);
+            t0 = fromMs(200);
         }
         ASSERT_EQ(pc.sim.baudRate(), c.rate);
         EXPECT_EQ(byteTime(c.rate), c.byteNs);
@@ -156,9 +162,12 @@ TEST(SimLine, TranscriptTimesAreWireTimes)
             if (x.kind != TranscriptEntry::Event)
                 bytes.push_back(x);
         ASSERT_EQ(bytes.size(), 5u) << c.rate;
-        // Three bytes in, two out, each one byte time long, each starting when the one before ended.
+        // Three bytes in, two out, each one byte time long, each starting when the one before ended
+        // (the reply after the turnaround).
         SimTime t = t0;
         for (size_t i = 0; i < bytes.size(); ++i) {
+            if (i == 3)
+                t += PROCESSING;
             EXPECT_EQ(bytes[i].kind, i < 3 ? TranscriptEntry::FromPc : TranscriptEntry::ToPc) << c.rate;
             EXPECT_EQ(bytes[i].start, t) << c.rate << " byte " << i;
             EXPECT_EQ(bytes[i].end, t + c.byteNs) << c.rate << " byte " << i;
@@ -176,14 +185,15 @@ TEST(SimLine, ResetPulseAnsweredAt9600FromAnyRate)
         Pc pc;
         pc.switchTo(index, 0);
         ASSERT_EQ(pc.sim.baudRate(), baudTable[index]);
-        SimTime t0 = fromMs(100);
+        SimTime t0 = fromMs(200);
         pc.send({CMD_RESET_PULSE}, RESET_PULSE_BAUD, t0);
         pc.runMs(500);
         EXPECT_EQ(pc.sim.baudRate(), 9600);
         ASSERT_EQ(pc.got.size(), 1u) << index;
         EXPECT_EQ(pc.got[0].byte, REPLY_ACK);
         EXPECT_EQ(pc.got[0].rate, 9600);
-        EXPECT_EQ(pc.got[0].at, t0 + byteTime(300) + BYTE_9600);
+        // Reset once the pulse has ended, then boot and turnaround.
+        EXPECT_EQ(pc.got[0].at, t0 + byteTime(300) + BOOT + PROCESSING + BYTE_9600);
     }
 }
 
@@ -214,7 +224,7 @@ TEST(SimLine, BytesAtAnotherRateAreGarbledAndNotAnswered)
         {"faster PC", 3, CMD_HANDSHAKE, 19200, true},
         {"slower PC", 4, CMD_HANDSHAKE, 9600, true},
         {"non-zero byte at 300 is no reset", 3, CMD_HANDSHAKE, 300, true},
-        {"zero at 300 in 7 bits is no reset", 4, CMD_RESET_PULSE, 300, false},
+        {"zero at 1200 is too short for a reset", 4, CMD_RESET_PULSE, 1200, true},
         {"other format", 3, CMD_HANDSHAKE, 9600, false},
     };
     for (const auto& c : cases) {
@@ -223,12 +233,16 @@ TEST(SimLine, BytesAtAnotherRateAreGarbledAndNotAnswered)
             pc.switchTo(c.simIndex, 0);
         int32_t simRate = pc.sim.baudRate();
         pc.sim.transcript().clear();
-        pc.sim.pcSend(c.byte, c.pcRate, fromMs(100), c.format8N1);
+        pc.sim.pcSend(c.byte, c.pcRate, fromMs(300), c.format8N1);
         pc.runMs(3000);
         EXPECT_TRUE(pc.got.empty()) << c.name;
         EXPECT_EQ(pc.sim.baudRate(), simRate) << c.name;
-        ASSERT_FALSE(pc.sim.transcript().entries().empty()) << c.name;
-        const TranscriptEntry& e = pc.sim.transcript().entries().front();
+        std::vector<TranscriptEntry> in;
+        for (const auto& x : pc.sim.transcript().entries())
+            if (x.kind == TranscriptEntry::FromPc)
+                in.push_back(x);
+        ASSERT_EQ(in.size(), 1u) << c.name;
+        const TranscriptEntry& e = in.front();
         EXPECT_EQ(e.byte, c.byte) << c.name;
         EXPECT_EQ(e.received, static_cast<uint8_t>(~c.byte)) << c.name;
         EXPECT_TRUE(e.garbled()) << c.name;
@@ -297,18 +311,22 @@ TEST(SimCommands, AdapterId)
     }
 }
 
-TEST(SimCommands, AbortDropsThePendingReply)
+TEST(SimCommands, AbortParametersAndStrayBytes)
 {
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
         std::vector<uint8_t> reply;
+        const char* violation;  // "" when the PC did nothing wrong
     } cases[] = {
         // The handshake is still being processed when ESC comes.
-        {"abort after a command", {CMD_HANDSHAKE, CMD_ABORT}, {}},
-        // ESC among parameters ends the command; the next byte is a command again.
-        {"abort inside parameters", {CMD_READ_ADAPTER_ID, 0xED, CMD_ABORT, CMD_HANDSHAKE}, DEFAULT_RECORD},
-        {"unknown byte ignored", {'~', CMD_HANDSHAKE}, DEFAULT_RECORD},
+        {"abort after a command", {CMD_HANDSHAKE, CMD_ABORT}, {}, ""},
+        // Parameters are numbers: ESC among them is one (and here a wrong one).
+        {"ESC among parameters", {CMD_READ_ADAPTER_ID, 0xED, CMD_ABORT}, {REPLY_ACK, 1},
+         "adapter-id parameters ED 1B"},
+        {"unknown byte ignored", {'~', CMD_HANDSHAKE}, DEFAULT_RECORD, "unknown command 7E"},
+        {"command while a reply goes out", {CMD_HANDSHAKE, CMD_HANDSHAKE}, concat(DEFAULT_RECORD, DEFAULT_RECORD),
+         "byte 30 while the reply to the last command is still going out"},
     };
     for (const auto& c : cases) {
         SimConfig cfg;
@@ -317,6 +335,12 @@ TEST(SimCommands, AbortDropsThePendingReply)
         pc.send(c.bytes, 9600, 0);
         pc.runMs(1000);
         EXPECT_EQ(pc.bytes(), c.reply) << c.name;
+        if (c.violation[0]) {
+            ASSERT_EQ(pc.sim.violations().size(), 1u) << c.name << pc.sim.violationText();
+            EXPECT_EQ(pc.sim.violations()[0], c.violation) << c.name;
+        } else {
+            EXPECT_EQ(pc.sim.violationText(), "") << c.name;
+        }
     }
 }
 
@@ -324,18 +348,18 @@ TEST(SimCommands, StartRequestOnDemandAfterWhatIsOnTheWire)
 {
     Pc pc;
     pc.switchTo(4, 0);
-    pc.sim.sendStartRequest(fromMs(50));
-    pc.runMs(60);
+    pc.sim.sendStartRequest(fromMs(250));
+    pc.runMs(260);
     ASSERT_EQ(pc.got.size(), 1u);
     EXPECT_EQ(pc.got[0].byte, START_REQUEST);
     EXPECT_EQ(pc.got[0].rate, 19200);
-    EXPECT_EQ(pc.got[0].at, fromMs(50) + byteTime(19200));
+    EXPECT_EQ(pc.got[0].at, fromMs(250) + byteTime(19200));
 
     // Asked for while a reply is going out: it follows the reply.
     pc.got.clear();
-    pc.send({CMD_HANDSHAKE}, 19200, fromMs(100));
-    pc.sim.sendStartRequest(fromMs(102));
-    pc.runMs(200);
+    pc.send({CMD_HANDSHAKE}, 19200, fromMs(300));
+    pc.sim.sendStartRequest(fromMs(302));
+    pc.runMs(400);
     EXPECT_EQ(pc.bytes(), concat(DEFAULT_RECORD, {START_REQUEST}));
 }
 
@@ -352,6 +376,8 @@ TEST(SimFaults, EachFaultOnTwoHandshakes)
          fromMs(100) + 2 * BYTE_9600},
         {"silence", [](Simulator& s) { s.setFault(Fault::Silence); }, {}, 0},
         {"late reply once", [](Simulator& s) { s.setFault(Fault::LateReply, 30, 1); },
+         concat(DEFAULT_RECORD, DEFAULT_RECORD), fromMs(30) + 2 * BYTE_9600},
+        {"late first byte once", [](Simulator& s) { s.setLateByte(0, 30); },
          concat(DEFAULT_RECORD, DEFAULT_RECORD), fromMs(30) + 2 * BYTE_9600},
         {"garbage once", [](Simulator& s) { s.setFault(Fault::Garbage, 2, 1); },
          concat(concat({0xA5, 0xA4}, DEFAULT_RECORD), DEFAULT_RECORD), 2 * BYTE_9600},
@@ -373,7 +399,7 @@ TEST(SimFaults, EachFaultOnTwoHandshakes)
         pc.runMs(1000);
         EXPECT_EQ(pc.bytes(), c.received) << c.name;
         if (!pc.got.empty()) {
-            EXPECT_EQ(pc.got[0].at, c.firstArrival) << c.name;
+            EXPECT_EQ(pc.got[0].at, c.firstArrival + PROCESSING) << c.name;
         }
     }
 }
@@ -443,8 +469,8 @@ TEST(SimCommandTable, HandlersTakeParametersAndReplyLater)
     pc.runMs(1000);
     ASSERT_EQ(pc.bytes(), (std::vector<uint8_t>{REPLY_ACK, 7}));
     SimTime lastParam = 3 * BYTE_9600;
-    EXPECT_EQ(pc.got[0].at, lastParam + BYTE_9600);
-    EXPECT_EQ(pc.got[1].at, lastParam + fromMs(500) + BYTE_9600);
+    EXPECT_EQ(pc.got[0].at, lastParam + PROCESSING + BYTE_9600);
+    EXPECT_EQ(pc.got[1].at, lastParam + PROCESSING + fromMs(500) + BYTE_9600);
 }
 
 TEST(SimCommandTable, StreamingCommandWithTimerSeesEscAsData)
@@ -456,7 +482,7 @@ TEST(SimCommandTable, StreamingCommandWithTimerSeesEscAsData)
     pc.runMs(1000);
     // Four data bytes, ESC among them; then the next command is dispatched normally.
     EXPECT_EQ(pc.bytes(), concat({4}, DEFAULT_RECORD));
-    EXPECT_EQ(pc.got[0].at, 5 * BYTE_9600 + fromMs(20) + BYTE_9600);
+    EXPECT_EQ(pc.got[0].at, 5 * BYTE_9600 + fromMs(20) + PROCESSING + BYTE_9600);
 }
 
 TEST(SimCommandTable, ReplacingAndRemovingHandlers)
