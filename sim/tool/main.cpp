@@ -17,6 +17,7 @@
 
 #include "platform/clock.h"
 #include "sim/protocol.h"
+#include "sim/operations.h"
 #include "sim/simulator.h"
 #include "sim/transfer.h"
 
@@ -369,6 +370,7 @@ int main(int argc, char** argv)
     sim::Simulator sim;
     // The real program downloads and uploads through these; the tool answers them like the hardware.
     auto transfers = sim::installTransferCommands(sim);
+    auto operations = sim::installOperationCommands(sim);
     Options opt;
     int parsed = parseOptions(argc, argv, opt, sim);
     if (parsed)

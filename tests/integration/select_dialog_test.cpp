@@ -19,7 +19,6 @@
 #include "pure/textutil.h"
 #include "resources/ids.h"
 #include "sim/protocol.h"
-#include "sim/transfer.h"
 #include "support/frame_fixture.h"
 #include "support/frame_tests.h"
 #include "ui/msgdialogs.h"
@@ -51,7 +50,6 @@ protected:
         b.runUntilIdle();
         f = b.frame();
         ASSERT_NE(f, nullptr);
-        transfer = sim::installTransferCommands(b.sim());
         b.onDialog = [this](TDialog& d) {
             if (auto* m = dynamic_cast<TMessageDialog*>(&d))
                 messages.push_back(m->messageText);
@@ -103,7 +101,6 @@ protected:
 
     FrameBench b;
     TFrame* f = nullptr;
-    std::shared_ptr<sim::TransferState> transfer;
     std::vector<std::string> messages;
 };
 
@@ -257,10 +254,10 @@ TEST_F(SelectDialogTest, TheCommandLineFileIsTakenAfterTheFirstDialogOnly)
     EXPECT_EQ(profile.curDir, b.dir());
     EXPECT_TRUE(std::equal(data.begin(), data.end(), b.sim().state().ram.bank0.begin()));
 
-    const size_t writes = transfer->writes.size();
+    const size_t writes = b.transfers->writes.size();
     b.op.onDialog("SELECT_DEVICE_DIALOG").press(IDCANCEL);
     f->selectDevice(0);
-    EXPECT_EQ(transfer->writes.size(), writes);
+    EXPECT_EQ(b.transfers->writes.size(), writes);
 }
 
 TEST_F(SelectDialogTest, TheCommandFollowsTheHandlersShape)
