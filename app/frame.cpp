@@ -50,7 +50,7 @@ int heightOf(const TWindow* w)
 DEFINE_RESPONSE_TABLE1(TFrame, TDecoratedFrame)
     EV_WM_MENUSELECT,
     // EV_COMMAND(CM_DEVICEINFO, CmDeviceInfo),
-    // EV_COMMAND(CM_FILELOG, CmFileLog),
+    EV_COMMAND(CM_FILELOG, CmFileLog),
     EV_COMMAND(CM_FILESELECTDEVICE, CmFileSelectDevice),
     // EV_COMMAND(CM_FILEDESIGNFILE, CmFileDesignFile),
     // EV_COMMAND(CM_FILEPROFILELOAD, CmFileProfileLoad),
@@ -64,7 +64,7 @@ DEFINE_RESPONSE_TABLE1(TFrame, TDecoratedFrame)
     EV_COMMAND(CM_OPTIONSBLANK, CmOptionsBlank),
     EV_COMMAND(CM_OPTIONSCHECKSUM, CmOptionsChecksum),
     EV_COMMAND(CM_OPTIONSSIGNATURE, CmOptionsSignature),
-    // EV_COMMAND(CM_OPTIONSCALIBRATE, CmOptionsCalibrate),
+    EV_COMMAND(CM_OPTIONSCALIBRATE, CmOptionsCalibrate),
     // EV_COMMAND(CM_OPTIONSDIAGNOSTICS, CmOptionsDiagnostics),
     EV_COMMAND(CM_OPTIONSCOMMUNICATIONS, CmOptionsCommunications),
     EV_COMMAND(CM_OPTIONSRESET, CmOptionsReset),
@@ -75,7 +75,7 @@ DEFINE_RESPONSE_TABLE1(TFrame, TDecoratedFrame)
     EV_COMMAND(CM_OPTIONSSAVESETTINGS, CmOptionsSaveSettings),
     EV_COMMAND(CM_ABORTOPERATION, CmAbortOperation),
     EV_COMMAND(CM_HELPSEARCH, CmHelpSearch),
-    // EV_COMMAND(CM_HELPABOUT, CmHelpAbout),
+    EV_COMMAND(CM_HELPABOUT, CmHelpAbout),
     EV_COMMAND(CM_QUIT, CmQuit),
     EV_COMMAND(CM_INITIALIZE, CmInitialize),
     EV_COMMAND(CM_REINITIALIZE, CmReInitialize),
@@ -267,7 +267,8 @@ short TFrame::findProgrammer(int port, long baud)
         }
         beep();
         const int answer = initPortOptions();
-        if (answer == SETUP_DIALOG_EXIT) {
+        // A quit that arrived meanwhile (a termination signal) ends the search as Exit would.
+        if (answer == SETUP_DIALOG_EXIT || quitPending == 1) {
             result = 2;
             break;
         }
