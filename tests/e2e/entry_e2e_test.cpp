@@ -4,79 +4,24 @@
 // the first to the front and ends with status 1. Every step is bounded; every child is killed.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "support/e2e_bench.h"
 #include "support/trace_checks.h"
 
 namespace {
 
-const QString kSim = QStringLiteral(SORVIK_BINARY_DIR "/bin/sorvik-sim");
-const QString kProgDir = QStringLiteral(SORVIK_PROGDIR);
-const QString kCaption = QStringLiteral("Dovrel Sorvik Programmer");
-
-uint64_t nowMs() { return platform::clock().nowMs(); }
-
-// Polls cond every 20 ms until it holds or ms have passed.
-bool waitFor(const std::function<bool()>& cond, int ms)
-{
-    const uint64_t deadline = nowMs() + static_cast<uint64_t>(ms);
-    while (nowMs() < deadline) {
-        if (cond())
-            return true;
-        platform::clock().sleepMs(20);
-    }
-    return cond();
-}
-
-// A child process that is always gone when the object goes.
-class Child {
-public:
-    Child() { process.setProcessChannelMode(QProcess::MergedChannels); }
-    ~Child() { stop(); }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    void stop()
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.kill();
-        process.waitForFinished(3000);
-    }
-    bool running() { return !process.waitForFinished(0) && process.state() != QProcess::NotRunning; }
-    // Waits for the end; true when it ended within ms.
-    bool finished(int ms) { return process.state() == QProcess::NotRunning || process.waitForFinished(ms); }
-    std::string output() { return process.readAll().toStdString(); }
-
-    QProcess process;
-};
-
-std::string slurp(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll().toStdString();
-}
-
+using testsupport::Child;
 using testsupport::inOrder;
+using testsupport::slurp;
 using testsupport::traceTexts;
+using testsupport::waitFor;
 
 // Processor time a process has used, in clock ticks.
 long cpuTicks(qint64 pid)
@@ -92,167 +37,7 @@ long cpuTicks(qint64 pid)
     return f[11].toLong() + f[12].toLong();
 }
 
-class EntryE2E : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
-            GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        ASSERT_TRUE(QFileInfo(kProgDir + "/sorvikw").isExecutable());
-        ASSERT_TRUE(tmp.isValid());
-        startXvfb();
-        ASSERT_GE(display, 0) << "no free display for Xvfb";
-        copyProgramDirectory();
-        runtime = tmp.filePath("runtime");
-        ASSERT_EQ(::mkdir(runtime.toLocal8Bit().constData(), 0700), 0);
-
-        link = tmp.filePath("com1");
-        sim.process.start(kSim, {"--link", link, "--transcript", tmp.filePath("transcript.txt")});
-        ASSERT_TRUE(sim.process.waitForStarted(5000));
-        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(link); }, 10000)) << sim.output();
-    }
-
-    void TearDown() override
-    {
-        second.stop();
-        cover.stop();
-        app.stop();
-        sim.stop();
-        xvfb.stop();
-    }
-
-    void startXvfb()
-    {
-        // Xvfb picks a free display itself and names it on stdout once it is ready, so tests that
-        // start together never race for one display.
-        xvfb.process.setProcessChannelMode(QProcess::SeparateChannels);
-        xvfb.process.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
-        if (!xvfb.process.waitForStarted(5000))
-            return;
-        QByteArray out;
-        waitFor([&] {
-            xvfb.process.waitForReadyRead(20);
-            out += xvfb.process.readAllStandardOutput();
-            return out.contains('\n') || !xvfb.running();
-        }, 10000);
-        bool ok = false;
-        const int n = out.trimmed().toInt(&ok);
-        if (ok && n >= 0 && xvfb.running())
-            display = n;
-        else
-            xvfb.stop();
-    }
-
-    // A program directory of our own: the program and its data files, no settings file.
-    void copyProgramDirectory()
-    {
-        prog = tmp.filePath("prog");
-        ASSERT_TRUE(QDir().mkpath(prog));
-        for (const QFileInfo& f : QDir(kProgDir).entryInfoList(QDir::Files)) {
-            if (f.fileName() == "SORVIK.INI" || f.fileName() == "TRACE.TXT")
-                continue;
-            ASSERT_TRUE(QFile::copy(f.filePath(), prog + "/" + f.fileName())) << f.fileName().toStdString();
-        }
-    }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SORVIK_COM1", link);
-        env.insert("SORVIK_COM2", "none");
-        env.insert("SORVIK_COM3", "none");
-        env.insert("SORVIK_COM4", "none");
-        env.insert("DISPLAY", QStringLiteral(":%1").arg(display));
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("SORVIK_RUNTIME_DIR", runtime);
-        return env;
-    }
-
-    void startProgram(Child& child, const QStringList& args)
-    {
-        child.process.setProcessEnvironment(environment());
-        child.process.setWorkingDirectory(prog);
-        child.process.start(prog + "/sorvikw", args);
-        ASSERT_TRUE(child.process.waitForStarted(5000));
-    }
-
-    // xdotool on our display; its output, trimmed.
-    std::string xdotool(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", QStringLiteral(":%1").arg(display));
-        p.setProcessEnvironment(env);
-        p.start("xdotool", args);
-        if (!p.waitForFinished(5000)) {
-            p.kill();
-            p.waitForFinished(1000);
-            return {};
-        }
-        return p.readAllStandardOutput().trimmed().toStdString();
-    }
-
-    std::vector<std::string> windowsTitledLikeUs()
-    {
-        std::vector<std::string> ids;
-        for (const QString& l : QString::fromStdString(xdotool({"search", "--name", "^" + kCaption + "$"})).split('\n'))
-            if (!l.trimmed().isEmpty())
-                ids.push_back(l.trimmed().toStdString());
-        return ids;
-    }
-
-    std::string trace() const { return slurp(prog + "/TRACE.TXT"); }
-
-    // The top-level windows that have a name, topmost first.
-    std::vector<std::string> stacking()
-    {
-        QProcess p;
-        p.setProcessEnvironment(environment());
-        p.start("xwininfo", {"-root", "-children", "-int"});
-        if (!p.waitForFinished(5000)) {
-            p.kill();
-            p.waitForFinished(1000);
-            return {};
-        }
-        static const QRegularExpression line(R"(^\s+(\d+) "[^"]+":)");
-        std::vector<std::string> ids;
-        for (const QString& l : QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n'))
-            if (const auto m = line.match(l); m.hasMatch())
-                ids.push_back(m.captured(1).toStdString());
-        return ids;
-    }
-    long position(const std::string& window)
-    {
-        const auto ids = stacking();
-        for (size_t i = 0; i < ids.size(); ++i)
-            if (ids[i] == window)
-                return static_cast<long>(i);
-        return -1;
-    }
-
-    // Started with -T: the window is up and the first programmer search has ended.
-    std::string startAndWaitForTheProgrammer(Child& child)
-    {
-        startProgram(child, {"-T"});
-        std::string window;
-        EXPECT_TRUE(waitFor(
-            [&] {
-                const auto ids = windowsTitledLikeUs();
-                window = ids.empty() ? "" : ids.front();
-                return !window.empty() || !child.running();
-            },
-            30000));
-        EXPECT_FALSE(window.empty()) << "no window; program said: " << child.output();
-        EXPECT_TRUE(waitFor([&] { return trace().find("  End - initProgrammer ()") != std::string::npos; }, 30000))
-            << trace();
-        return window;
-    }
-
-    QTemporaryDir tmp;
-    int display = -1;
-    QString prog, runtime, link;
-    Child xvfb, sim, app, second, cover;
-};
+class EntryE2E : public testsupport::E2EBench {};
 
 TEST_F(EntryE2E, FindsTheProgrammerIdlesQuietlyAndExitsThroughTheMenu)
 {
@@ -268,18 +53,10 @@ TEST_F(EntryE2E, FindsTheProgrammerIdlesQuietlyAndExitsThroughTheMenu)
     EXPECT_LT(share, 0.05) << "processor share while idle";
 
     // File > Exit from the keyboard.
-    xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
-    xdotool({"key", "alt+f"});
-    platform::clock().sleepMs(300);
-    xdotool({"key", "x"});
-    ASSERT_TRUE(app.finished(20000)) << "still running after File > Exit";
-    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.process.exitCode(), 0);
+    EXPECT_TRUE(exitThroughTheMenu(app, window));
 
     // The programmer answered the handshake at 38400 baud.
-    sim.process.terminate();
-    ASSERT_TRUE(sim.finished(10000));
-    const std::string transcript = slurp(tmp.filePath("transcript.txt"));
+    const std::string transcript = simulatorTranscript();
     EXPECT_TRUE(QString::fromStdString(transcript)
                     .contains(QRegularExpression(R"(PC->SIM\s+30 '0'\s+38400\s*\n[^\n]*SIM->PC\s+01 '.'\s+38400)")))
         << transcript;
