@@ -58,7 +58,7 @@ DEFINE_RESPONSE_TABLE1(TFrame, TDecoratedFrame)
     // EV_COMMAND(CM_FILEPROFILEDELETE, CmFileProfileDelete),
     // EV_COMMAND(CM_FILECREATEFILE, CmFileCreateFile),
     // EV_COMMAND(CM_OPTIONSAPPEND, CmOptionsAppend),
-    // EV_COMMAND(CM_OPTIONSPROGRAM, CmOptionsProgram),
+    EV_COMMAND(CM_OPTIONSPROGRAM, CmOptionsProgram),
     EV_COMMAND(CM_OPTIONSVERIFY, CmOptionsVerify),
     EV_COMMAND(CM_OPTIONSLOAD, CmOptionsLoad),
     EV_COMMAND(CM_OPTIONSBLANK, CmOptionsBlank),
@@ -66,13 +66,13 @@ DEFINE_RESPONSE_TABLE1(TFrame, TDecoratedFrame)
     EV_COMMAND(CM_OPTIONSSIGNATURE, CmOptionsSignature),
     // EV_COMMAND(CM_OPTIONSCALIBRATE, CmOptionsCalibrate),
     // EV_COMMAND(CM_OPTIONSDIAGNOSTICS, CmOptionsDiagnostics),
-    // EV_COMMAND(CM_OPTIONSCOMMUNICATIONS, CmOptionsCommunications),
+    EV_COMMAND(CM_OPTIONSCOMMUNICATIONS, CmOptionsCommunications),
     EV_COMMAND(CM_OPTIONSRESET, CmOptionsReset),
     EV_COMMAND(CM_OPTIONSHANDLERON, CmOptionsHandlerOn),
     EV_COMMAND(CM_OPTIONSHANDLEROFF, CmOptionsHandlerOff),
     EV_COMMAND(CM_OPTIONSSOUNDON, CmOptionsSoundOn),
     EV_COMMAND(CM_OPTIONSSOUNDOFF, CmOptionsSoundOff),
-    // EV_COMMAND(CM_OPTIONSSAVESETTINGS, CmOptionsSaveSettings),
+    EV_COMMAND(CM_OPTIONSSAVESETTINGS, CmOptionsSaveSettings),
     EV_COMMAND(CM_ABORTOPERATION, CmAbortOperation),
     EV_COMMAND(CM_HELPSEARCH, CmHelpSearch),
     // EV_COMMAND(CM_HELPABOUT, CmHelpAbout),
@@ -162,8 +162,7 @@ TFrame::TFrame(TWindow* parent, const char* title, TWindow* client, bool trackMe
     lotInfo[0] = '\0';
 
     dprint("  Before reading ini file");
-    // The settings file comes with its reader; until then the program starts as without one.
-    iniFile = 0;
+    iniFile = readIniFile("SORVIK.INI");
     if (iniFile == 0) {
         profile.commPort = -1;
         profile.baudRate = -1;
@@ -273,8 +272,8 @@ short TFrame::findProgrammer(int port, long baud)
             break;
         }
         if (answer == SETUP_DIALOG_SETUP) {
-            // The next try uses what profile holds; the communications dialog that lets the
-            // operator change it comes with its own feature.
+            // The dialog only stores the choice; the next try opens the link with it.
+            commSetupDialog(0);
             port = profile.commPort;
             baud = profile.baudRate;
         }

@@ -31,6 +31,9 @@ class GFSerial;
 class GFDataFormat;
 class GFLineStatus;
 
+// readProfile's result for a profile whose contents cannot be loaded.
+constexpr short PROFILE_REFUSED = 3;
+
 class TFrame : public TDecoratedFrame {
 public:
     // ---- frame core: construction, sizing, programmer search ----
@@ -131,7 +134,8 @@ public:
     short saveProfile();
     // Writes profileDir/name: 1 written, 0 it cannot be created.
     short writeProfile(const char* name);
-    // Reads profileDir/name into the job state: 1 read, 0 it does not open.
+    // Reads profileDir/name into the job state: 1 read, 0 it does not open, PROFILE_REFUSED its
+    // contents were refused (told, and nothing taken).
     short readProfile(const char* name);
     // Asks for a profile, reads it and sets the programmer up.
     void loadProfile();

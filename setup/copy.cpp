@@ -220,14 +220,15 @@ int TFrame::getNumberOfFiles()
 
 void TFrame::processMessages()
 {
-    // The status dialog is up while nothing else loops: let a watcher of dialogs see it.
+    if (abortFlag == 0 && GetInputState()) {
+        if (GetAsyncKeyState(VK_ESCAPE) & 0x8000)
+            abortFlag = 1;
+        if (TApplication* app = GetApplication())
+            app->PumpWaitingMessages();
+    }
+    // No other loop runs while the status dialog is up: a watcher of dialogs sees it here, and
+    // what it does is noticed at the next call.
     platform::announceShownDialogs();
-    if (abortFlag == 1 || !GetInputState())
-        return;
-    if (GetAsyncKeyState(VK_ESCAPE) & 0x8000)
-        abortFlag = 1;
-    if (TApplication* app = GetApplication())
-        app->PumpWaitingMessages();
 }
 
 void TFrame::openScale(unsigned long total)

@@ -1,124 +1,107 @@
 #include "sim/programming.h"
 
-#include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace sim {
 
 namespace {
 
-constexpr uint8_t POLARITY_LOW = 0;
+using Bytes = std::vector<uint8_t>;
+
 constexpr uint8_t POLARITY_HIGH = 1;
 
-struct SecurityRow {
-    uint8_t command;
-    uint8_t security;  // the device's security afterwards (0 read and write, 1 write, 2 read)
-};
-constexpr SecurityRow SECURITY[] = {
-    {CMD_SECURE, 0},
-    {CMD_SECURE_WRITE, 1},
-    {CMD_SECURE_READ, 2},
-    {CMD_SECURE_READ_WRITE, 0},
+// 'P': the acknowledge at once, then the result and the failing address once programmed.
+class Program : public Command {
+public:
+    explicit Program(std::shared_ptr<ProgrammingState> st) : st_(std::move(st)) {}
+
+    bool begin(Simulator& sim) override
+    {
+        Socket& socket = st_->ops->socket;
+        ++st_->programs;
+        const bool low = st_->polarityLowNext;
+        st_->polarityLowNext = false;
+        uint8_t result = socket.socketResult(CMD_PROGRAM);
+        uint32_t failedAt = 0;
+        if (result == RESULT_OK)
+            result = socket.program(&failedAt);
+        if (result == RESULT_OK) {
+            if (low)
+                socket.resetPolarityLow();
+            else
+                socket.device().resetPolarity = POLARITY_HIGH;
+        } else if (result == RESULT_PROGRAM_FAILED_AT) {
+            sim.note("programming stops at " + std::to_string(failedAt));
+        }
+        sim.reply({REPLY_ACK});
+        sim.replyAfterPrevious({result, static_cast<uint8_t>(failedAt), static_cast<uint8_t>(failedAt >> 8)},
+                               st_->programMs);
+        return true;
+    }
+    bool byte(Simulator&, uint8_t) override { return true; }
+
+private:
+    std::shared_ptr<ProgrammingState> st_;
 };
 
-void program(Simulator& sim, ProgrammingState& st)
-{
-    SocketDevice& dev = sim.state().socket;
-    ++st.programs;
-    const bool low = st.polarityLowNext;
-    st.polarityLowNext = false;
-    if (!dev.present) {
-        sim.reply({REPLY_ACK}, 0);
-        sim.replyAfterPrevious({RESULT_NO_DEVICE, 0, 0}, st.programMs);
-        return;
+// 'R' and 'E': one reply byte; what each means for the device is noted for the next 'P'.
+class Prepare : public Command {
+public:
+    Prepare(std::shared_ptr<ProgrammingState> st, uint8_t command) : st_(std::move(st)), command_(command) {}
+
+    bool begin(Simulator& sim) override
+    {
+        if (command_ == CMD_RESET_POLARITY_LOW)
+            st_->polarityLowNext = true;
+        else
+            ++st_->prepares;
+        sim.reply({REPLY_ACK});
+        return true;
     }
-    const ProgrammerRam& ram = sim.state().ram;
-    const size_t end = st.failAt >= 0 ? std::min(dev.contents.size(), static_cast<size_t>(st.failAt)) : dev.contents.size();
-    for (size_t a = 0; a < end; ++a)
-        dev.contents[a] = ram.dataAt(static_cast<uint32_t>(a));
-    sim.reply({REPLY_ACK}, 0);
-    if (st.failAt >= 0) {
-        const auto at = static_cast<uint32_t>(st.failAt);
-        sim.note("program fails at " + std::to_string(at));
-        sim.replyAfterPrevious({RESULT_PROGRAM_FAILED, static_cast<uint8_t>(at), static_cast<uint8_t>(at >> 8)}, st.programMs);
-        return;
-    }
-    dev.resetPolarity = low ? POLARITY_LOW : POLARITY_HIGH;
-    sim.replyAfterPrevious({RESULT_OK, 0, 0}, st.programMs);
-}
+    bool byte(Simulator&, uint8_t) override { return true; }
+
+private:
+    std::shared_ptr<ProgrammingState> st_;
+    uint8_t command_;
+};
 
 }  // namespace
 
-std::shared_ptr<ProgrammingState> installProgrammingCommands(Simulator& sim)
+std::shared_ptr<ProgrammingState> installProgrammingCommands(Simulator& sim, std::shared_ptr<OperationsState> ops)
 {
-    auto st = std::make_shared<ProgrammingState>();
-    sim.registerCommand(CMD_PROGRAM, 0, [st](Simulator& s, const std::vector<uint8_t>&) { program(s, *st); });
-    sim.registerCommand(CMD_RESET_POLARITY_LOW, 0, [st](Simulator& s, const std::vector<uint8_t>&) {
-        st->polarityLowNext = true;
-        s.reply({REPLY_ACK});
-    });
-    sim.registerCommand(CMD_PREPARE_SECURE, 0, [st](Simulator& s, const std::vector<uint8_t>&) {
-        ++st->prepares;
-        s.reply({REPLY_ACK});
-    });
-    for (const SecurityRow& row : SECURITY)
-        sim.registerCommand(row.command, 0, [row](Simulator& s, const std::vector<uint8_t>&) {
-            SocketDevice& dev = s.state().socket;
-            if (!dev.present) {
-                s.reply({REPLY_ACK, RESULT_NO_DEVICE});
-                return;
-            }
-            dev.security = row.security;
-            s.reply({REPLY_ACK, RESULT_OK});
-        });
+    auto st = std::make_shared<ProgrammingState>(std::move(ops));
+    sim.registerCommand(CMD_PROGRAM, [st] { return std::make_unique<Program>(st); });
+    for (uint8_t command : {CMD_RESET_POLARITY_LOW, CMD_PREPARE_SECURE})
+        sim.registerCommand(command, [st, command] { return std::make_unique<Prepare>(st, command); });
     return st;
 }
 
-void insertNextDevice(Simulator& sim, ProgrammingState& st)
+bool partFromName(const std::string& name, size_t size, Part& out)
 {
-    SocketDevice& socket = sim.state().socket;
-    st.removed.push_back(socket);
-    if (st.series.empty()) {
-        SocketDevice fresh = socket;
-        fresh.present = true;
-        fresh.erase();
-        fresh.security = 3;
-        socket = fresh;
-        st.failAt = -1;
-        return;
-    }
-    socket = st.series.front().device;
-    st.failAt = st.series.front().failAt;
-    st.series.pop_front();
-}
-
-bool fedDeviceFromName(const std::string& name, const SocketDevice& like, FedDevice& out)
-{
-    out = FedDevice{};
-    out.device = like;
-    out.device.present = true;
-    out.device.erase();
-    out.device.security = 3;
-    if (name == "blank")
+    if (name == "blank") {
+        out = Part::blank(name, size);
         return true;
+    }
     if (name == "programmed") {
-        std::fill(out.device.contents.begin(), out.device.contents.end(), static_cast<uint8_t>(~like.blankValue));
+        out = Part::programmed(name, size);
         return true;
     }
     if (name == "missing") {
-        out.device.present = false;
+        out = Part::missing(name);
         return true;
     }
     const std::string prefix = "fail@";
-    if (name.rfind(prefix, 0) == 0 && name.size() > prefix.size()) {
-        char* end = nullptr;
-        const long long at = std::strtoll(name.c_str() + prefix.size(), &end, 0);
-        if (end && *end == '\0' && at >= 0 && at <= 0xFFFF) {
-            out.failAt = at;
-            return true;
-        }
-    }
-    return false;
+    if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size())
+        return false;
+    char* end = nullptr;
+    const long long at = std::strtoll(name.c_str() + prefix.size(), &end, 0);
+    if (!end || *end != '\0' || at < 0 || static_cast<unsigned long long>(at) >= size)
+        return false;
+    out = Part::blank(name, size);
+    out.programFailAt = at;
+    return true;
 }
 
 }  // namespace sim

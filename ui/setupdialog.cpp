@@ -1,26 +1,32 @@
+// The cannot-communicate dialog and its driver. It has no close box: only its buttons and Esc end
+// it, and the programmer search takes Esc as Retry.
 #include "ui/setupdialog.h"
 
 #include "app/app.h"
 #include "app/frame.h"
+#include "app/msgids.h"
+#include "resources/ids.h"
 
 namespace {
 
 constexpr int HELP_CONTEXT = 20;
+constexpr int HELP_BUTTON = 4;
 
 struct ControlText {
     int id;
     int messageId;
 };
 constexpr ControlText TEXTS[] = {
-    {10073, 4021},  // "Cannot Communicate to the Sorvik Programmer:"
-    {10074, 4023},  // the four things to check
-    {10075, 4024},
-    {10076, 4025},
-    {10077, 4026},
-    {IDOK, 7010},  // "&Retry"
-    {SETUP_DIALOG_SETUP, 7013},
-    {SETUP_DIALOG_EXIT, 7014},
-    {4, 7002},  // "&Help"
+    {IDC_SETUP_TITLE, MSG_CANNOT_COMMUNICATE},
+    // The four things to check, in the order of their texts.
+    {IDC_SETUP_HINT1, MSG_CHECK_FIRST},
+    {IDC_SETUP_HINT2, MSG_CHECK_FIRST + 1},
+    {IDC_SETUP_HINT3, MSG_CHECK_FIRST + 2},
+    {IDC_SETUP_HINT4, MSG_CHECK_FIRST + 3},
+    {IDOK, MSG_BUTTON_RETRY},
+    {SETUP_DIALOG_SETUP, MSG_BUTTON_SETUP},
+    {SETUP_DIALOG_EXIT, MSG_BUTTON_EXIT},
+    {HELP_BUTTON, MSG_BUTTON_HELP},
 };
 
 TFrame* frameOf(TWindow* self)
@@ -38,7 +44,7 @@ TFrame* frameOf(TWindow* self)
 DEFINE_RESPONSE_TABLE1(TSetupDialog, TDialog)
     EV_COMMAND(SETUP_DIALOG_SETUP, CmSetup),
     EV_COMMAND(SETUP_DIALOG_EXIT, CmQuit),
-    EV_COMMAND(4, CmHelp),
+    EV_COMMAND(HELP_BUTTON, CmHelp),
 END_RESPONSE_TABLE;
 
 TSetupDialog::TSetupDialog(TWindow* parent, const char* resName) : TDialog(parent, resName) {}

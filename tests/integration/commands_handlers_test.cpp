@@ -38,17 +38,6 @@ protected:
         f->removeToolTip();
         WinHelp(f, "", HELP_QUIT, 0);
     }
-
-    // Chooses a command as the menu does and runs until the frame has handled it.
-    void choose(unsigned id)
-    {
-        const size_t before = b.frameCommands().size();
-        PostMessage(f, WM_COMMAND, id, 0);
-        b.runUntil([&] { return b.frameCommands().size() > before && platform::queuedMessageCount() == 0; },
-                   30000);
-        ASSERT_GT(b.frameCommands().size(), before);
-        EXPECT_EQ(b.frameCommands().back(), id);
-    }
 };
 
 // ---- the handlers' steps, command by command ----

@@ -115,6 +115,8 @@ TEST_P(EntryRetryLoop, SearchesAgainUntilExitThenQuitsNormally)
     const RetryCase& c = GetParam();
     FrameBench b;
     b.sim().setFault(sim::Fault::Silence);
+    // Setup's communications dialog is left with Cancel: the search goes on as before.
+    b.fallback("COMM_SETUP_DIALOG", IDCANCEL);
     for (int a : c.answers) {
         if (a == ESC)
             b.op.onDialog("SETUP_DIALOG").escape();
