@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "platform/clock.h"
 #include "sim/operations.h"
 #include "sim/protocol.h"
+#include "sim/calibration.h"
+#include "sim/diagnostics.h"
 #include "sim/simulator.h"
 #include "sim/transfer.h"
 
@@ -61,6 +64,14 @@ const char USAGE[] =
     "  --result C:CODE[:TIMES] operations with command byte C (a character such as B) answer CODE\n"
     "  --operation-ms MS       time the programmer works on a device (default 50)\n"
     "\n"
+    "Diagnostics and calibration:\n"
+    "  --fail-ram-bank N       RAM bank N (0..3) fails every memory test\n"
+    "  --memory-result N       the memory test answers result byte N (0 = pass)\n"
+    "  --pin-result N          result byte of the pin-driver test (0x25 logic level, 0xE0 tie back)\n"
+    "  --cal-pvcc N, --cal-pvsp N, --cal-pvpp N\n"
+    "                          16-bit current reading of a calibration channel (PVpp bits 12 to\n"
+    "                          14 are its range bits); use --adapter 254 for the calibration adapter\n"
+    "\n"
     "Faults (TIMES: how many replies or commands they hit; default every one):\n"
     "  --silence[=TIMES]       answer nothing\n"
     "  --late-reply MS[:TIMES] start replies MS ms late\n"
@@ -95,6 +106,8 @@ struct SocketOptions {
 
 struct Options {
     SocketOptions socket;
+    std::shared_ptr<sim::DiagnosticState> diagnostics;
+    std::shared_ptr<sim::CalibrationState> calibration;
     std::string link;
     std::string devicePath;
     std::string ramPath;
@@ -325,6 +338,24 @@ int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
                          : name == "--late-sum" ? sim::Fault::LateSum
                                                 : sim::Fault::Garbage,
                          v, times);
+        } else if (name == "--fail-ram-bank") {
+            if (!need() || !parseNumber(value, 3, n))
+                return bad("--fail-ram-bank needs a bank 0..3");
+            opt.diagnostics->failingBank = static_cast<int>(n);
+        } else if (name == "--memory-result" || name == "--pin-result") {
+            if (!need() || !parseNumber(value, 255, n))
+                return bad(name + " needs a byte value 0..255");
+            if (name == "--memory-result")
+                opt.diagnostics->memoryResult = static_cast<int>(n);
+            else
+                opt.diagnostics->pinDriverResult = static_cast<uint8_t>(n);
+        } else if (name == "--cal-pvcc" || name == "--cal-pvsp" || name == "--cal-pvpp") {
+            if (!need() || !parseNumber(value, 0xFFFF, n))
+                return bad(name + " needs a reading 0..65535");
+            const size_t channel = name == "--cal-pvcc" ? sim::CAL_CHANNEL_PVCC
+                                   : name == "--cal-pvsp" ? sim::CAL_CHANNEL_PVSP
+                                                          : sim::CAL_CHANNEL_PVPP;
+            opt.calibration->readings[channel] = static_cast<uint16_t>(n);
         } else if (name == "--vanish-after") {
             if (!need() || !parseNumber(value, UINT64_MAX, n) || n == 0)
                 return bad("--vanish-after needs a byte count");
@@ -500,6 +531,8 @@ int main(int argc, char** argv)
     auto transfers = sim::installTransferCommands(sim);
     auto operations = sim::installOperationCommands(sim);
     Options opt;
+    opt.diagnostics = sim::installDiagnosticCommands(sim);
+    opt.calibration = sim::installCalibrationCommands(sim);
     int parsed = parseOptions(argc, argv, opt, sim);
     if (parsed)
         return parsed == 1 ? 0 : 2;

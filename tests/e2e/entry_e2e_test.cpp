@@ -4,24 +4,25 @@
 // the first to the front and ends with status 1. Every step is bounded; every child is killed.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "platform/clock.h"
-#include "support/e2e_bench.h"
+#include "support/e2e_fixture.h"
 #include "support/trace_checks.h"
 
 namespace {
 
-using testsupport::Child;
-using testsupport::inOrder;
 using testsupport::slurp;
-using testsupport::traceTexts;
 using testsupport::waitFor;
+using testsupport::inOrder;
+using testsupport::traceTexts;
 
 // Processor time a process has used, in clock ticks.
 long cpuTicks(qint64 pid)
@@ -37,7 +38,35 @@ long cpuTicks(qint64 pid)
     return f[11].toLong() + f[12].toLong();
 }
 
-class EntryE2E : public testsupport::E2EBench {};
+class EntryE2E : public testsupport::E2EFixture {
+protected:
+    // The top-level windows that have a name, topmost first.
+    std::vector<std::string> stacking()
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start("xwininfo", {"-root", "-children", "-int"});
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished(1000);
+            return {};
+        }
+        static const QRegularExpression line(R"(^\s+(\d+) "[^"]+":)");
+        std::vector<std::string> ids;
+        for (const QString& l : QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n'))
+            if (const auto m = line.match(l); m.hasMatch())
+                ids.push_back(m.captured(1).toStdString());
+        return ids;
+    }
+    long position(const std::string& window)
+    {
+        const auto ids = stacking();
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] == window)
+                return static_cast<long>(i);
+        return -1;
+    }
+};
 
 TEST_F(EntryE2E, FindsTheProgrammerIdlesQuietlyAndExitsThroughTheMenu)
 {
@@ -53,10 +82,18 @@ TEST_F(EntryE2E, FindsTheProgrammerIdlesQuietlyAndExitsThroughTheMenu)
     EXPECT_LT(share, 0.05) << "processor share while idle";
 
     // File > Exit from the keyboard.
-    EXPECT_TRUE(exitThroughTheMenu(app, window));
+    xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
+    xdotool({"key", "alt+f"});
+    platform::clock().sleepMs(300);
+    xdotool({"key", "x"});
+    ASSERT_TRUE(app.finished(20000)) << "still running after File > Exit";
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0);
 
     // The programmer answered the handshake at 38400 baud.
-    const std::string transcript = simulatorTranscript();
+    sim.process.terminate();
+    ASSERT_TRUE(sim.finished(10000));
+    const std::string transcript = slurp(tmp.filePath("transcript.txt"));
     EXPECT_TRUE(QString::fromStdString(transcript)
                     .contains(QRegularExpression(R"(PC->SIM\s+30 '0'\s+38400\s*\n[^\n]*SIM->PC\s+01 '.'\s+38400)")))
         << transcript;

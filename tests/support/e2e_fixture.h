@@ -1,9 +1,8 @@
-// The bench of the end-to-end tests: the real sorvikw in a real X window (Xvfb, driven with
-// xdotool) against sorvik-sim on a pty, in a program directory of its own without a settings file.
-// Every step is bounded; every child process is killed when the bench goes.
+// The end-to-end bench: the real sorvikw under Xvfb against sorvik-sim on a pty, in a program
+// directory of its own, driven with xdotool. Every step is bounded; every child is killed.
 //
-//   class MyE2E : public testsupport::E2EBench {};
-//   TEST_F(MyE2E, ...) { const std::string w = startAndWaitForTheProgrammer(app, {"-T"}); ... }
+//   class MyE2E : public testsupport::E2EFixture {};
+//   TEST_F(MyE2E, X) { const std::string w = startAndWaitForTheProgrammer(app); key(w, "alt+f"); ... }
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +12,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -76,7 +74,7 @@ inline std::string slurp(const QString& path)
     return f.readAll().toStdString();
 }
 
-class E2EBench : public testing::Test {
+class E2EFixture : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -89,13 +87,8 @@ protected:
         copyProgramDirectory();
         runtime = tmp.filePath("runtime");
         ASSERT_EQ(::mkdir(runtime.toLocal8Bit().constData(), 0700), 0);
-
         link = tmp.filePath("com1");
-        QStringList args{"--link", link, "--transcript", tmp.filePath("transcript.txt")};
-        args << simulatorOptions();
-        sim.process.start(kSim, args);
-        ASSERT_TRUE(sim.process.waitForStarted(5000));
-        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(link); }, 10000)) << sim.output();
+        startSimulator({"--transcript", tmp.filePath("transcript.txt")});
     }
 
     void TearDown() override
@@ -107,8 +100,23 @@ protected:
         xvfb.stop();
     }
 
-    // Options of sorvik-sim besides its link and transcript.
-    virtual QStringList simulatorOptions() const { return {}; }
+    // sorvik-sim on the bench's COM1 link with more options; a simulator still running is stopped
+    // first (and writes its files).
+    void startSimulator(const QStringList& options)
+    {
+        stopSimulator();
+        sim.process.start(kSim, QStringList{"--link", link} + options);
+        ASSERT_TRUE(sim.process.waitForStarted(5000));
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(link); }, 10000)) << sim.output();
+    }
+    // Ends the simulator as SIGTERM does, so that it writes its transcript and RAM.
+    void stopSimulator()
+    {
+        if (sim.process.state() == QProcess::NotRunning)
+            return;
+        sim.process.terminate();
+        EXPECT_TRUE(sim.finished(10000));
+    }
 
     void startXvfb()
     {
@@ -119,11 +127,13 @@ protected:
         if (!xvfb.process.waitForStarted(5000))
             return;
         QByteArray out;
-        waitFor([&] {
-            xvfb.process.waitForReadyRead(20);
-            out += xvfb.process.readAllStandardOutput();
-            return out.contains('\n') || !xvfb.running();
-        }, 10000);
+        waitFor(
+            [&] {
+                xvfb.process.waitForReadyRead(20);
+                out += xvfb.process.readAllStandardOutput();
+                return out.contains('\n') || !xvfb.running();
+            },
+            10000);
         bool ok = false;
         const int n = out.trimmed().toInt(&ok);
         if (ok && n >= 0 && xvfb.running())
@@ -181,50 +191,43 @@ protected:
         return p.readAllStandardOutput().trimmed().toStdString();
     }
 
-    // The windows whose title is exactly title, as xdotool lists them.
-    std::vector<std::string> windowsTitled(const QString& title)
+    // Keys (xdotool names, one after the other) to the window that has the focus, with time for
+    // the program to take each.
+    void keys(const QStringList& names, int pauseMs = 250)
+    {
+        for (const QString& k : names) {
+            xdotool({"key", k});
+            platform::clock().sleepMs(static_cast<uint32_t>(pauseMs));
+        }
+    }
+    // Text typed where the focus is.
+    void type(const QString& text)
+    {
+        xdotool({"type", "--delay", "20", text});
+        platform::clock().sleepMs(250);
+    }
+
+    std::vector<std::string> windowsTitled(const QString& caption)
     {
         std::vector<std::string> ids;
-        for (const QString& l : QString::fromStdString(xdotool({"search", "--name", "^" + title + "$"})).split('\n'))
+        for (const QString& l : QString::fromStdString(xdotool({"search", "--name", "^" + caption + "$"})).split('\n'))
             if (!l.trimmed().isEmpty())
                 ids.push_back(l.trimmed().toStdString());
         return ids;
     }
     std::vector<std::string> windowsTitledLikeUs() { return windowsTitled(kCaption); }
+    // Waits until a window of that caption is up; true when one came within ms.
+    bool waitForWindow(const QString& caption, int ms = 10000)
+    {
+        return waitFor([&] { return !windowsTitled(caption).empty(); }, ms);
+    }
 
     std::string trace() const { return slurp(prog + "/TRACE.TXT"); }
 
-    // The top-level windows that have a name, topmost first.
-    std::vector<std::string> stacking()
+    // Started with -T (and more options): the window is up and the first programmer search has ended.
+    std::string startAndWaitForTheProgrammer(Child& child, const QStringList& options = {})
     {
-        QProcess p;
-        p.setProcessEnvironment(environment());
-        p.start("xwininfo", {"-root", "-children", "-int"});
-        if (!p.waitForFinished(5000)) {
-            p.kill();
-            p.waitForFinished(1000);
-            return {};
-        }
-        static const QRegularExpression line(R"(^\s+(\d+) "[^"]+":)");
-        std::vector<std::string> ids;
-        for (const QString& l : QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n'))
-            if (const auto m = line.match(l); m.hasMatch())
-                ids.push_back(m.captured(1).toStdString());
-        return ids;
-    }
-    long position(const std::string& window)
-    {
-        const auto ids = stacking();
-        for (size_t i = 0; i < ids.size(); ++i)
-            if (ids[i] == window)
-                return static_cast<long>(i);
-        return -1;
-    }
-
-    // Started with -T (and args): the window is up and the first programmer search has ended.
-    std::string startAndWaitForTheProgrammer(Child& child, const QStringList& args = {})
-    {
-        startProgram(child, QStringList{"-T"} << args);
+        startProgram(child, QStringList{"-T"} + options);
         std::string window;
         EXPECT_TRUE(waitFor(
             [&] {
@@ -237,28 +240,6 @@ protected:
         EXPECT_TRUE(waitFor([&] { return trace().find("  End - initProgrammer ()") != std::string::npos; }, 30000))
             << trace();
         return window;
-    }
-
-    // File > Exit from the keyboard; true when the program then ended with status 0.
-    bool exitThroughTheMenu(Child& child, const std::string& window)
-    {
-        xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
-        xdotool({"key", "alt+f"});
-        platform::clock().sleepMs(300);
-        xdotool({"key", "x"});
-        if (!child.finished(20000)) {
-            ADD_FAILURE() << "still running after File > Exit";
-            return false;
-        }
-        return child.process.exitStatus() == QProcess::NormalExit && child.process.exitCode() == 0;
-    }
-
-    // Stops the simulator; the transcript of the session it wrote.
-    std::string simulatorTranscript()
-    {
-        sim.process.terminate();
-        EXPECT_TRUE(sim.finished(10000));
-        return slurp(tmp.filePath("transcript.txt"));
     }
 
     QTemporaryDir tmp;

@@ -1,0 +1,12 @@
+#include "ui/dialogtexts.h"
+
+#include <QWidget>  // before the window headers, which keep a QPointer<QWidget>
+
+#include "app/frame.h"
+#include "platform/dialog.h"
+
+void setControlTexts(TDialog& dialog, const ControlText* texts, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        dialog.SetDlgItemText(texts[i].id, TFrame::getMsg(texts[i].messageId));
+}
