@@ -49,7 +49,7 @@ int heightOf(const TWindow* w)
 // once it exists (the lines left as comments).
 DEFINE_RESPONSE_TABLE1(TFrame, TDecoratedFrame)
     EV_WM_MENUSELECT,
-    // EV_COMMAND(CM_DEVICEINFO, CmDeviceInfo),
+    EV_COMMAND(CM_DEVICEINFO, CmDeviceInfo),
     EV_COMMAND(CM_FILELOG, CmFileLog),
     // EV_COMMAND(CM_FILESELECTDEVICE, CmFileSelectDevice),
     // EV_COMMAND(CM_FILEDESIGNFILE, CmFileDesignFile),
