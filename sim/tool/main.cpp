@@ -1,5 +1,6 @@
 // sorvik-sim: the simulated programmer on a pseudo-terminal, in real time. The PC side opens the
 // pty's slave like a serial port; the line rate it sets there is the rate its bytes are "sent" at.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -70,6 +72,9 @@ const char USAGE[] =
     "Signals: SIGTERM or SIGINT stop it (the output files are written, exit status 0);\n"
     "SIGUSR1 sends the start request 'Z'; SIGUSR2 makes the port vanish (the pty is closed).\n"
     "  --help                  this text\n";
+
+// The PC's output queue as a UART driver gives it (the kit asks for 256 bytes).
+constexpr int PC_QUEUE = 256;
 
 struct Options {
     std::shared_ptr<sim::DiagnosticState> diagnostics;
@@ -379,6 +384,10 @@ struct Pty {
         cfsetospeed(&t, B9600);
         if (tcsetattr(slave, TCSANOW, &t) != 0)
             return false;
+        // Packet mode: the PC's flushes of its queues come through as status bytes.
+        int on = 1;
+        if (ioctl(master, TIOCPKT, &on) != 0)
+            return false;
         int fl = fcntl(master, F_GETFL);
         return fl >= 0 && fcntl(master, F_SETFL, fl | O_NONBLOCK) == 0;
     }
@@ -441,8 +450,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     platform::Clock& clock = platform::clock();
-    const uint64_t startMs = clock.nowMs();
-    auto simNow = [&] { return sim::fromMs(clock.nowMs() - startMs); };
+    const uint64_t startNs = clock.nowNs();
+    auto simNow = [&]() -> sim::SimTime { return clock.nowNs() - startNs; };
 
     // The PC reads what its rate and format make of each byte, at the byte's arrival.
     sim.setPcReceiver([&](uint8_t b, int32_t rate, sim::SimTime) -> int {
@@ -456,10 +465,21 @@ int main(int argc, char** argv)
 
     sim.setPcFlowProbe([&] { return pty.slave >= 0 && pcLine(pty.slave).flowControl; });
 
+    // The PC's side of the line as a UART has it. Its bytes are taken from the pty one at a time,
+    // each when the one before has left the wire, so they wait in the pty as in an output queue;
+    // once that queue holds PC_QUEUE bytes the pty's output is stopped (tcflow), so the PC's next
+    // write fails as on a full queue and it waits. The pty's packet mode reports the PC's output
+    // flushes; its rate and format are read from the slave at every wake-up.
+    PcLine seenLine = pcLine(pty.slave);
+    sim.pcSetLine(seenLine.rate, seenLine.format8N1, 0);
+    sim.pcSetFlowControl(seenLine.flowControl, 0);
+    bool stopped = false;
+
     bool running = true;
     bool linked = !opt.link.empty();
     while (running) {
-        sim.runUntil(simNow());
+        sim::SimTime now = simNow();
+        sim.runUntil(now);
         if (sim.vanished() && pty.master >= 0) {
             // The link goes first, so that whoever sees the hang-up no longer finds the port.
             if (linked)
@@ -467,24 +487,55 @@ int main(int argc, char** argv)
             linked = false;
             pty.close();
         }
-        // Wake for the next byte due, and at least every 20 ms.
-        int timeout = 20;
-        sim::SimTime next = sim.nextEventTime();
-        if (next != sim::NEVER) {
-            uint64_t dueMs = sim::ceilMs(next);
-            uint64_t nowMs = clock.nowMs() - startMs;
-            timeout = dueMs <= nowMs ? 0 : static_cast<int>(std::min<uint64_t>(20, dueMs - nowMs));
+        int pending = 0;
+        bool lineFree = true;
+        if (pty.master >= 0) {
+            PcLine line = pcLine(pty.slave);
+            if (line.rate != seenLine.rate || line.format8N1 != seenLine.format8N1)
+                sim.pcSetLine(line.rate, line.format8N1, now);
+            if (line.flowControl != seenLine.flowControl)
+                sim.pcSetFlowControl(line.flowControl, now);
+            seenLine = line;
+            // One packet: a flush report, or one byte behind its 0 status byte.
+            lineFree = sim.pcUnsent(now) == 0;
+            if (ioctl(pty.master, FIONREAD, &pending) != 0)
+                pending = 0;
+            uint8_t packet[2];
+            if (lineFree || pending == 0) {
+                ssize_t n = read(pty.master, packet, lineFree ? 2 : 1);
+                if (n >= 1 && packet[0] != TIOCPKT_DATA) {
+                    if (packet[0] & TIOCPKT_FLUSHWRITE)
+                        sim.pcDiscardUnsent(now);
+                } else if (n == 2) {
+                    sim.pcSend(packet[1], line.rate, now, line.format8N1);
+                    --pending;
+                }
+            }
+            lineFree = sim.pcUnsent(now) == 0;
+            const bool full = pending + static_cast<int>(sim.pcUnsent(now)) >= PC_QUEUE;
+            if (full != stopped && tcflow(pty.slave, full ? TCOOFF : TCOON) == 0)
+                stopped = full;
         }
+        // Wake for the next thing due: a byte's end, a reply to start; within 1 ms while a long
+        // byte is on the wire (the PC may cut it) and while the PC's queue is stopped (it may flush).
+        sim::SimTime next = sim.nextEventTime();
+        sim::SimTime limit = now + sim::fromMs(20);
+        if (!lineFree || stopped)
+            limit = now + sim::fromMs(1);
+        if (pending > 0 && lineFree)
+            limit = now;
+        next = std::min(next, limit);
+        const sim::SimTime wait = next > now ? next - now : 0;
+        timespec timeout{static_cast<time_t>(wait / 1000000000u), static_cast<long>(wait % 1000000000u)};
+        // The pty is watched only while its next packet can be taken, so unread bytes never spin.
         pollfd fds[2] = {{sigFd, POLLIN, 0}, {pty.master, POLLIN, 0}};
-        int nfds = pty.master >= 0 ? 2 : 1;
-        int r = poll(fds, static_cast<nfds_t>(nfds), timeout);
+        nfds_t nfds = pty.master >= 0 && lineFree && pending == 0 ? 2 : 1;
+        int r = ppoll(fds, nfds, &timeout, nullptr);
         if (r < 0 && errno != EINTR) {
-            std::perror("sorvik-sim: poll");
+            std::perror("sorvik-sim: ppoll");
             break;
         }
-        if (r <= 0)
-            continue;
-        if (fds[0].revents & POLLIN) {
+        if (r > 0 && (fds[0].revents & POLLIN)) {
             signalfd_siginfo si{};
             while (read(sigFd, &si, sizeof si) == static_cast<ssize_t>(sizeof si)) {
                 if (si.ssi_signo == SIGTERM || si.ssi_signo == SIGINT)
@@ -495,19 +546,9 @@ int main(int argc, char** argv)
                     sim.vanish(simNow());
             }
         }
-        if (nfds == 2 && (fds[1].revents & POLLIN)) {
-            uint8_t buf[256];
-            ssize_t n = read(pty.master, buf, sizeof buf);
-            if (n > 0) {
-                // The rate the PC has set now is the rate these bytes were sent at.
-                PcLine line = pcLine(pty.slave);
-                sim::SimTime t = simNow();
-                sim.runUntil(t);
-                for (ssize_t i = 0; i < n; ++i)
-                    sim.pcSend(buf[i], line.rate, t, line.format8N1);
-            }
-        }
     }
+    if (stopped && pty.slave >= 0)
+        tcflow(pty.slave, TCOON);
 
     int status = 0;
     if (!opt.transcriptPath.empty() && !sim.transcript().writeTo(opt.transcriptPath)) {

@@ -69,7 +69,9 @@ TEST_F(Calibration, RowsFormatAndChannelsByFirmware)
                                          dialog->GetDlgItem(IDC_CAL_PVSPFRAME) != nullptr;
                              click(IDCANCEL);
                          }},
-                        {[&] { return !running(); }, [&] { zero = text(IDC_CAL_PVCCCURRENT); }}});
+                        // Once the end command has gone out, the loop has shown its last values.
+                        {[&] { return !running() && cal->ends >= (c.pvsp ? 1u : 2u); },
+                         [&] { zero = text(IDC_CAL_PVCCCURRENT); }}});
         EXPECT_EQ(pvspShown, c.pvsp);
         EXPECT_EQ(pvcc, c.pvcc);
         EXPECT_EQ(pvpp, c.pvpp);
