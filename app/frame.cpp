@@ -267,7 +267,8 @@ short TFrame::findProgrammer(int port, long baud)
         }
         beep();
         const int answer = initPortOptions();
-        if (answer == SETUP_DIALOG_EXIT) {
+        // A quit that arrived meanwhile (a termination signal) ends the search as Exit would.
+        if (answer == SETUP_DIALOG_EXIT || quitPending == 1) {
             result = 2;
             break;
         }

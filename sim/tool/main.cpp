@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "sim/operations.h"
+#include "sim/programming.h"
 #include "sim/protocol.h"
 #include "sim/calibration.h"
 #include "sim/diagnostics.h"
@@ -51,6 +53,13 @@ const char USAGE[] =
     "  --device FILE           load the device in the socket from FILE (raw bytes)\n"
     "  --ram FILE              on exit, write data RAM (banks 0, 1, 2: 192 KB raw) to FILE\n"
     "  --transcript FILE       on exit, write every byte of the session with its times to FILE\n"
+    "  --device-out FILE       on exit, write the contents of the device in the socket to FILE\n"
+    "  --series LIST           devices to feed into the socket one after another, comma-separated:\n"
+    "                          blank, programmed, fail@ADDRESS (programming stops there) or missing;\n"
+    "                          the part handler takes the next for each part, SIGUSR1 before its\n"
+    "                          start request\n"
+    "  --part-size BYTES       size of the devices of --series (default 131072)\n"
+    "  --program-ms MS         time the programming command works on a device (default 300)\n"
     "\n"
     "Diagnostics and calibration:\n"
     "  --fail-ram-bank N       RAM bank N (0..3) fails every memory test\n"
@@ -84,6 +93,10 @@ struct Options {
     std::string ramPath;
     std::string transcriptPath;
     uint64_t vanishAfter = 0;
+    std::string deviceOutPath;
+    std::vector<std::string> series;
+    size_t partSize = 0x20000;
+    long programMs = -1;
 };
 
 bool parseNumber(const std::string& s, unsigned long long max, unsigned long long& out)
@@ -217,6 +230,27 @@ int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
                          : name == "--late-sum" ? sim::Fault::LateSum
                                                 : sim::Fault::Garbage,
                          v, times);
+        } else if (name == "--device-out") {
+            if (!need() || value.empty())
+                return bad(name + " needs a path");
+            opt.deviceOutPath = value;
+        } else if (name == "--series") {
+            if (!need() || value.empty())
+                return bad("--series needs a list of devices");
+            opt.series.clear();
+            for (size_t from = 0; from <= value.size();) {
+                const size_t comma = std::min(value.find(',', from), value.size());
+                opt.series.push_back(value.substr(from, comma - from));
+                from = comma + 1;
+            }
+        } else if (name == "--part-size") {
+            if (!need() || !parseNumber(value, sim::ProgrammerRam::DATA_SIZE, n) || n == 0)
+                return bad("--part-size needs a size of at most 196608 bytes");
+            opt.partSize = static_cast<size_t>(n);
+        } else if (name == "--program-ms") {
+            if (!need() || !parseNumber(value, 600000, n))
+                return bad("--program-ms needs milliseconds");
+            opt.programMs = static_cast<long>(n);
         } else if (name == "--fail-ram-bank") {
             if (!need() || !parseNumber(value, 3, n))
                 return bad("--fail-ram-bank needs a bank 0..3");
@@ -409,12 +443,24 @@ int main(int argc, char** argv)
     sim::Simulator sim;
     // The real program downloads and uploads through these; the tool answers them like the hardware.
     auto transfers = sim::installTransferCommands(sim);
+    auto operations = sim::installOperationCommands(sim);
+    auto programming = sim::installProgrammingCommands(sim, operations);
     Options opt;
     opt.diagnostics = sim::installDiagnosticCommands(sim);
     opt.calibration = sim::installCalibrationCommands(sim);
     int parsed = parseOptions(argc, argv, opt, sim);
     if (parsed)
         return parsed == 1 ? 0 : 2;
+    for (const std::string& name : opt.series) {
+        sim::Part part;
+        if (!sim::partFromName(name, opt.partSize, part)) {
+            std::fprintf(stderr, "sorvik-sim: unknown device \"%s\" in --series (see --help)\n", name.c_str());
+            return 2;
+        }
+        operations->socket.queue(part);
+    }
+    if (opt.programMs >= 0)
+        programming->programMs = static_cast<uint32_t>(opt.programMs);
     if (!opt.devicePath.empty()) {
         std::vector<uint8_t> image;
         if (!readFile(opt.devicePath, image)) {
@@ -540,8 +586,12 @@ int main(int argc, char** argv)
             while (read(sigFd, &si, sizeof si) == static_cast<ssize_t>(sizeof si)) {
                 if (si.ssi_signo == SIGTERM || si.ssi_signo == SIGINT)
                     running = false;
-                else if (si.ssi_signo == SIGUSR1)
+                else if (si.ssi_signo == SIGUSR1) {
+                    // The operator puts the next device of the series in, then presses start.
+                    if (operations->socket.queued() > 0)
+                        operations->socket.insertNext();
                     sim.sendStartRequest(simNow());
+                }
                 else if (si.ssi_signo == SIGUSR2)
                     sim.vanish(simNow());
             }
@@ -557,6 +607,10 @@ int main(int argc, char** argv)
     }
     if (!opt.ramPath.empty() && !writeFile(opt.ramPath, sim.state().ram.dataImage())) {
         std::fprintf(stderr, "sorvik-sim: cannot write %s\n", opt.ramPath.c_str());
+        status = 1;
+    }
+    if (!opt.deviceOutPath.empty() && !writeFile(opt.deviceOutPath, sim.state().socket.contents)) {
+        std::fprintf(stderr, "sorvik-sim: cannot write %s\n", opt.deviceOutPath.c_str());
         status = 1;
     }
     if (linked)
