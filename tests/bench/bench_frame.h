@@ -33,6 +33,14 @@ extern char** environ;
 
 namespace benchsupport {
 
+// Seconds from an environment variable (1 to 599), else the default.
+inline uint32_t secondsFrom(const char* variable, uint32_t byDefault)
+{
+    const char* v = std::getenv(variable);
+    const long s = v ? std::strtol(v, nullptr, 10) : 0;
+    return s > 0 && s < 600 ? static_cast<uint32_t>(s) : byDefault;
+}
+
 inline double processCpuSeconds()
 {
     timespec ts{};

@@ -42,12 +42,7 @@ namespace {
 
 using namespace benchsupport;
 
-uint32_t benchSeconds()
-{
-    const char* v = std::getenv("SORVIK_IDLE_BENCH_SECONDS");
-    const long s = v ? std::strtol(v, nullptr, 10) : 0;
-    return s > 0 && s < 600 ? static_cast<uint32_t>(s) : 3;
-}
+uint32_t benchSeconds() { return secondsFrom("SORVIK_IDLE_BENCH_SECONDS", 3); }
 
 // Answers every dialog with OK, as an operator would the time-out message, and notes when the
 // first one came up.

@@ -23,12 +23,7 @@ namespace {
 
 using namespace benchsupport;
 
-uint32_t loopSeconds()
-{
-    const char* v = std::getenv("SORVIK_LOOP_BENCH_SECONDS");
-    const long s = v ? std::strtol(v, nullptr, 10) : 0;
-    return s > 0 && s < 600 ? static_cast<uint32_t>(s) : 30;
-}
+uint32_t loopSeconds() { return secondsFrom("SORVIK_LOOP_BENCH_SECONDS", 30); }
 
 // Plays the operator's Cancel once the time is up: the loops look at `running` between their waits.
 class CancelAfter : public platform::UiObserver {
