@@ -49,7 +49,7 @@ int heightOf(const TWindow* w)
 // once it exists (the lines left as comments).
 DEFINE_RESPONSE_TABLE1(TFrame, TDecoratedFrame)
     EV_WM_MENUSELECT,
-    // EV_COMMAND(CM_DEVICEINFO, CmDeviceInfo),
+    EV_COMMAND(CM_DEVICEINFO, CmDeviceInfo),
     EV_COMMAND(CM_FILELOG, CmFileLog),
     // EV_COMMAND(CM_FILESELECTDEVICE, CmFileSelectDevice),
     // EV_COMMAND(CM_FILEDESIGNFILE, CmFileDesignFile),
@@ -65,7 +65,7 @@ DEFINE_RESPONSE_TABLE1(TFrame, TDecoratedFrame)
     EV_COMMAND(CM_OPTIONSCHECKSUM, CmOptionsChecksum),
     EV_COMMAND(CM_OPTIONSSIGNATURE, CmOptionsSignature),
     EV_COMMAND(CM_OPTIONSCALIBRATE, CmOptionsCalibrate),
-    // EV_COMMAND(CM_OPTIONSDIAGNOSTICS, CmOptionsDiagnostics),
+    EV_COMMAND(CM_OPTIONSDIAGNOSTICS, CmOptionsDiagnostics),
     EV_COMMAND(CM_OPTIONSCOMMUNICATIONS, CmOptionsCommunications),
     EV_COMMAND(CM_OPTIONSRESET, CmOptionsReset),
     EV_COMMAND(CM_OPTIONSHANDLERON, CmOptionsHandlerOn),
