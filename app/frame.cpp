@@ -49,9 +49,9 @@ int heightOf(const TWindow* w)
 // once it exists (the lines left as comments).
 DEFINE_RESPONSE_TABLE1(TFrame, TDecoratedFrame)
     EV_WM_MENUSELECT,
-    // EV_COMMAND(CM_DEVICEINFO, CmDeviceInfo),
+    EV_COMMAND(CM_DEVICEINFO, CmDeviceInfo),
     EV_COMMAND(CM_FILELOG, CmFileLog),
-    // EV_COMMAND(CM_FILESELECTDEVICE, CmFileSelectDevice),
+    EV_COMMAND(CM_FILESELECTDEVICE, CmFileSelectDevice),
     // EV_COMMAND(CM_FILEDESIGNFILE, CmFileDesignFile),
     // EV_COMMAND(CM_FILEPROFILELOAD, CmFileProfileLoad),
     // EV_COMMAND(CM_FILEPROFILECREATE, CmFileProfileCreate),
@@ -65,7 +65,7 @@ DEFINE_RESPONSE_TABLE1(TFrame, TDecoratedFrame)
     EV_COMMAND(CM_OPTIONSCHECKSUM, CmOptionsChecksum),
     EV_COMMAND(CM_OPTIONSSIGNATURE, CmOptionsSignature),
     EV_COMMAND(CM_OPTIONSCALIBRATE, CmOptionsCalibrate),
-    // EV_COMMAND(CM_OPTIONSDIAGNOSTICS, CmOptionsDiagnostics),
+    EV_COMMAND(CM_OPTIONSDIAGNOSTICS, CmOptionsDiagnostics),
     EV_COMMAND(CM_OPTIONSCOMMUNICATIONS, CmOptionsCommunications),
     EV_COMMAND(CM_OPTIONSRESET, CmOptionsReset),
     EV_COMMAND(CM_OPTIONSHANDLERON, CmOptionsHandlerOn),
@@ -265,7 +265,8 @@ short TFrame::findProgrammer(int port, long baud)
         }
         beep();
         const int answer = initPortOptions();
-        if (answer == SETUP_DIALOG_EXIT) {
+        // A quit that arrived meanwhile (a termination signal) ends the search as Exit would.
+        if (answer == SETUP_DIALOG_EXIT || quitPending == 1) {
             result = 2;
             break;
         }

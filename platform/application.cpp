@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/observer.h"
+#include "platform/signals.h"
 #include "platform/system.h"
 #include "platform/wait.h"
 #include "platform/windowwidget.h"
@@ -159,6 +160,7 @@ int runProgram(int argc, char** argv, int (*programMain)(int, char**))
         QApplication::setFont(font);
     }
     installInputWatch();
+    attachTerminationSignals();
     try {
         return programMain(argc, argv);
     } catch (const ProgramExit& e) {

@@ -25,7 +25,15 @@ DeviceInfoTexts deviceInfoTexts(const unsigned char* record)
     codeText(t.manufacturer, record, MANUFACTURER);
     codeText(t.deviceId, record, DEVICE_ID);
     // Shown as read: a zero byte ends the text, any other byte is one character.
-    for (size_t i = 0; i < SIGNATURE_SIZE && record[SIGNATURE + i] != 0; ++i)
-        t.signature[i] = static_cast<char>(record[SIGNATURE + i]);
+    size_t out = 0;
+    for (size_t i = 0; i < SIGNATURE_SIZE && record[SIGNATURE + i] != 0; ++i) {
+        const unsigned char c = record[SIGNATURE + i];
+        if (c < 0x80) {
+            t.signature[out++] = static_cast<char>(c);
+        } else {
+            t.signature[out++] = static_cast<char>(0xC0 | (c >> 6));
+            t.signature[out++] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
     return t;
 }

@@ -4,12 +4,16 @@
 
 #include "app/app.h"
 #include "app/frame.h"
+#include "pure/deviceinfo.h"
 #include "pure/textutil.h"
 #include "resources/ids.h"
 #include "resources/msgids.h"
 #include "ui/commands.h"
 
 namespace {
+
+// Device Information removes the tool tip first, beeps while busy and has no help topic.
+constexpr CommandShape DEVICE_INFO_SHAPE{true, true, NO_HELP_TEST};
 
 // About has no busy beep: while busy it does nothing at all (tested before the shape runs).
 constexpr CommandShape ABOUT_SHAPE{false, false, 25};
@@ -62,4 +66,39 @@ void TFrame::CmHelpAbout()
     if (!commandMayRun(*this, ABOUT_SHAPE))
         return;
     aboutDlgBox(1);
+}
+
+TDeviceInfoDialog::TDeviceInfoDialog(TFrame& frame, const char* resName) : TDialog(&frame, resName), frame_(frame) {}
+
+TDeviceInfoDialog::~TDeviceInfoDialog() = default;
+
+void TDeviceInfoDialog::SetupWindow()
+{
+    TDialog::SetupWindow();
+    TApp::centerDialog(this);
+    SetDlgItemText(IDOK, TFrame::getMsg(MSG_BUTTON_OK));
+    static_assert(sizeof(DeviceInfoRecord) == DEVICE_INFO_SIZE);
+    const DeviceInfoTexts t = deviceInfoTexts(reinterpret_cast<const unsigned char*>(&frame_.deviceInfo));
+    SetDlgItemText(IDC_DEVINFO_STATE, t.state);
+    SetDlgItemText(IDC_DEVINFO_MANUFACTURER, t.manufacturer);
+    SetDlgItemText(IDC_DEVINFO_DEVICEID, t.deviceId);
+    SetDlgItemText(IDC_DEVINFO_SIGNATURE, t.signature);
+}
+
+void TFrame::showDeviceInfo()
+{
+    // A failed read has told the operator why.
+    if (getDeviceInfo() != 1)
+        return;
+    auto* dialog = new TDeviceInfoDialog(*this, "DEVICE_INFO_DIALOG");
+    dialog->Execute();
+    dialog->Destroy(IDCANCEL);
+    delete dialog;
+    UpdateWindow();
+}
+
+void TFrame::CmDeviceInfo()
+{
+    if (commandMayRun(*this, DEVICE_INFO_SHAPE))
+        showDeviceInfo();
 }

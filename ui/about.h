@@ -19,3 +19,16 @@ public:
 private:
     TFrame& frame_;
 };
+
+// System-modal; its caption and labels are the resource's own texts.
+class TDeviceInfoDialog : public TDialog {
+public:
+    TDeviceInfoDialog(TFrame& frame, const char* resName);
+    ~TDeviceInfoDialog() override;
+
+    // The bytes of the frame's device-information record in the dialog's value fields.
+    void SetupWindow() override;
+
+private:
+    TFrame& frame_;
+};

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "sim/operations.h"
+#include "sim/programming.h"
 #include "sim/protocol.h"
 #include "sim/calibration.h"
 #include "sim/diagnostics.h"
@@ -51,6 +55,24 @@ const char USAGE[] =
     "  --device FILE           load the device in the socket from FILE (raw bytes)\n"
     "  --ram FILE              on exit, write data RAM (banks 0, 1, 2: 192 KB raw) to FILE\n"
     "  --transcript FILE       on exit, write every byte of the session with its times to FILE\n"
+    "  --device-out FILE       on exit, write the contents of the device in the socket to FILE\n"
+    "  --series LIST           devices to feed into the socket one after another, comma-separated:\n"
+    "                          blank, programmed, fail@ADDRESS (programming stops there) or missing;\n"
+    "                          the part handler takes the next for each part, SIGUSR1 before its\n"
+    "                          start request\n"
+    "  --part-size BYTES       size of the devices of --series (default 131072)\n"
+    "  --program-ms MS         time the programming command works on a device (default 300)\n"
+    "\n"
+    "The socket and the part handler:\n"
+    "  --not-blank             the device in the socket is programmed (default: blank)\n"
+    "  --no-device             the socket is empty\n"
+    "  --no-adapter            no socket adapter (operations answer 50)\n"
+    "  --signature TEXT        the device's signature, up to 8 characters (default SIMDEV01)\n"
+    "  --polarity 0|1          the device's reset polarity, LOW or HIGH (default 0)\n"
+    "  --handler-parts LIST    parts the handler feeds, comma-separated: blank, not-blank, missing\n"
+    "  --no-handler            the part handler does not answer\n"
+    "  --result C:CODE[:TIMES] operations with command byte C (a character such as B) answer CODE\n"
+    "  --operation-ms MS       time the programmer works on a device (default 50)\n"
     "\n"
     "Diagnostics and calibration:\n"
     "  --fail-ram-bank N       RAM bank N (0..3) fails every memory test\n"
@@ -73,10 +95,30 @@ const char USAGE[] =
     "SIGUSR1 sends the start request 'Z'; SIGUSR2 makes the port vanish (the pty is closed).\n"
     "  --help                  this text\n";
 
+// What the socket options ask for; applied once the device file is in the socket.
+struct SocketOptions {
+    bool notBlank = false;
+    bool noDevice = false;
+    bool noAdapter = false;
+    bool noHandler = false;
+    bool signatureGiven = false;
+    std::string signature;
+    int polarity = -1;
+    std::vector<std::string> parts;
+    struct Forced {
+        uint8_t command;
+        uint8_t code;
+        int times;
+    };
+    std::vector<Forced> forced;
+    long operationMs = -1;
+};
+
 // The PC's output queue as a UART driver gives it (the kit asks for 256 bytes).
 constexpr int PC_QUEUE = 256;
 
 struct Options {
+    SocketOptions socket;
     std::shared_ptr<sim::DiagnosticState> diagnostics;
     std::shared_ptr<sim::CalibrationState> calibration;
     std::string link;
@@ -84,6 +126,10 @@ struct Options {
     std::string ramPath;
     std::string transcriptPath;
     uint64_t vanishAfter = 0;
+    std::string deviceOutPath;
+    std::vector<std::string> series;
+    size_t partSize = 0x20000;
+    long programMs = -1;
 };
 
 bool parseNumber(const std::string& s, unsigned long long max, unsigned long long& out)
@@ -128,6 +174,97 @@ bool parseTimes(const std::string& s, bool given, int& times)
     return true;
 }
 
+// One option of the socket and the part handler: -1 when the name is none of them, 0 taken, 1 bad
+// (why says what it needs). need() fetches the option's value.
+int parseSocketOption(const std::string& name, const std::function<bool()>& need, std::string& value,
+                      SocketOptions& so, std::string& why)
+{
+    unsigned long long n = 0;
+    if (name == "--not-blank" || name == "--no-device" || name == "--no-adapter" || name == "--no-handler") {
+        (name == "--not-blank" ? so.notBlank : name == "--no-device" ? so.noDevice
+                                             : name == "--no-adapter" ? so.noAdapter
+                                                                      : so.noHandler) = true;
+        return 0;
+    }
+    if (name == "--signature") {
+        why = "--signature needs up to 8 characters";
+        if (!need() || value.size() > 8)
+            return 1;
+        so.signature = value;
+        so.signatureGiven = true;
+        return 0;
+    }
+    if (name == "--polarity") {
+        why = "--polarity needs 0 or 1";
+        if (!need() || !parseNumber(value, 1, n))
+            return 1;
+        so.polarity = static_cast<int>(n);
+        return 0;
+    }
+    if (name == "--operation-ms") {
+        why = "--operation-ms needs milliseconds";
+        if (!need() || !parseNumber(value, 600000, n))
+            return 1;
+        so.operationMs = static_cast<long>(n);
+        return 0;
+    }
+    if (name == "--handler-parts") {
+        why = "--handler-parts needs a list of blank, not-blank and missing";
+        if (!need() || value.empty())
+            return 1;
+        std::stringstream list(value);
+        std::string part;
+        while (std::getline(list, part, ',')) {
+            if (part != "blank" && part != "not-blank" && part != "missing")
+                return 1;
+            so.parts.push_back(part);
+        }
+        return 0;
+    }
+    if (name == "--result") {
+        why = "--result needs C:CODE[:TIMES], C one character";
+        uint32_t code = 0;
+        int times = -1;
+        if (!need() || value.size() < 3 || value[1] != ':' || !parseValueTimes(value.substr(2), code, times) ||
+            code > 255)
+            return 1;
+        so.forced.push_back({static_cast<uint8_t>(value[0]), static_cast<uint8_t>(code), times});
+        return 0;
+    }
+    return -1;
+}
+
+// Puts the socket into the state the options ask for.
+void applySocketOptions(const SocketOptions& so, sim::Simulator& sim, sim::OperationsState& ops)
+{
+    sim::Socket& socket = ops.socket;
+    if (so.notBlank) {
+        std::vector<uint8_t>& c = socket.device().contents;
+        for (size_t i = 0; i < c.size(); ++i)
+            c[i] = static_cast<uint8_t>(i % 0xFF);
+    }
+    if (so.signatureGiven) {
+        socket.device().signature.fill(' ');
+        std::copy(so.signature.begin(), so.signature.end(), socket.device().signature.begin());
+    }
+    if (so.polarity >= 0)
+        socket.device().resetPolarity = static_cast<uint8_t>(so.polarity);
+    if (so.noDevice)
+        socket.remove();
+    if (so.noAdapter)
+        sim.state().adapterId = sim::ADAPTER_NONE;
+    socket.handlerPresent = !so.noHandler;
+    const size_t size = socket.device().contents.size();
+    for (const std::string& part : so.parts)
+        socket.queue(part == "blank"       ? sim::Part::blank(part, size)
+                     : part == "not-blank" ? sim::Part::programmed(part, size)
+                                           : sim::Part::missing(part));
+    for (const SocketOptions::Forced& f : so.forced)
+        socket.forceResult(f.command, f.code, f.times);
+    if (so.operationMs >= 0)
+        ops.operationMs = static_cast<uint32_t>(so.operationMs);
+}
+
 // Returns 0 to run, 1 after --help, 2 on a bad command line.
 int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
 {
@@ -157,6 +294,7 @@ int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
         unsigned long long n = 0;
         uint32_t v = 0;
         int times = -1;
+        std::string why;
         sim::ProgrammerState& st = sim.state();
         if (name == "--help" || name == "-h") {
             std::fputs(USAGE, stdout);
@@ -217,6 +355,27 @@ int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
                          : name == "--late-sum" ? sim::Fault::LateSum
                                                 : sim::Fault::Garbage,
                          v, times);
+        } else if (name == "--device-out") {
+            if (!need() || value.empty())
+                return bad(name + " needs a path");
+            opt.deviceOutPath = value;
+        } else if (name == "--series") {
+            if (!need() || value.empty())
+                return bad("--series needs a list of devices");
+            opt.series.clear();
+            for (size_t from = 0; from <= value.size();) {
+                const size_t comma = std::min(value.find(',', from), value.size());
+                opt.series.push_back(value.substr(from, comma - from));
+                from = comma + 1;
+            }
+        } else if (name == "--part-size") {
+            if (!need() || !parseNumber(value, sim::ProgrammerRam::DATA_SIZE, n) || n == 0)
+                return bad("--part-size needs a size of at most 196608 bytes");
+            opt.partSize = static_cast<size_t>(n);
+        } else if (name == "--program-ms") {
+            if (!need() || !parseNumber(value, 600000, n))
+                return bad("--program-ms needs milliseconds");
+            opt.programMs = static_cast<long>(n);
         } else if (name == "--fail-ram-bank") {
             if (!need() || !parseNumber(value, 3, n))
                 return bad("--fail-ram-bank needs a bank 0..3");
@@ -239,6 +398,9 @@ int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
             if (!need() || !parseNumber(value, UINT64_MAX, n) || n == 0)
                 return bad("--vanish-after needs a byte count");
             opt.vanishAfter = n;
+        } else if (int r = parseSocketOption(name, need, value, opt.socket, why); r >= 0) {
+            if (r == 1)
+                return bad(why);
         } else {
             return bad("unknown option " + arg);
         }
@@ -409,12 +571,24 @@ int main(int argc, char** argv)
     sim::Simulator sim;
     // The real program downloads and uploads through these; the tool answers them like the hardware.
     auto transfers = sim::installTransferCommands(sim);
+    auto operations = sim::installOperationCommands(sim);
+    auto programming = sim::installProgrammingCommands(sim, operations);
     Options opt;
     opt.diagnostics = sim::installDiagnosticCommands(sim);
     opt.calibration = sim::installCalibrationCommands(sim);
     int parsed = parseOptions(argc, argv, opt, sim);
     if (parsed)
         return parsed == 1 ? 0 : 2;
+    for (const std::string& name : opt.series) {
+        sim::Part part;
+        if (!sim::partFromName(name, opt.partSize, part)) {
+            std::fprintf(stderr, "sorvik-sim: unknown device \"%s\" in --series (see --help)\n", name.c_str());
+            return 2;
+        }
+        operations->socket.queue(part);
+    }
+    if (opt.programMs >= 0)
+        programming->programMs = static_cast<uint32_t>(opt.programMs);
     if (!opt.devicePath.empty()) {
         std::vector<uint8_t> image;
         if (!readFile(opt.devicePath, image)) {
@@ -423,6 +597,7 @@ int main(int argc, char** argv)
         }
         sim.state().socket.load(image);
     }
+    applySocketOptions(opt.socket, sim, *operations);
     sim.setVanishAfterBytes(opt.vanishAfter);
 
     // Signals arrive through a descriptor, so the one poll loop sees them with the line.
@@ -540,8 +715,12 @@ int main(int argc, char** argv)
             while (read(sigFd, &si, sizeof si) == static_cast<ssize_t>(sizeof si)) {
                 if (si.ssi_signo == SIGTERM || si.ssi_signo == SIGINT)
                     running = false;
-                else if (si.ssi_signo == SIGUSR1)
+                else if (si.ssi_signo == SIGUSR1) {
+                    // The operator puts the next device of the series in, then presses start.
+                    if (operations->socket.queued() > 0)
+                        operations->socket.insertNext();
                     sim.sendStartRequest(simNow());
+                }
                 else if (si.ssi_signo == SIGUSR2)
                     sim.vanish(simNow());
             }
@@ -557,6 +736,10 @@ int main(int argc, char** argv)
     }
     if (!opt.ramPath.empty() && !writeFile(opt.ramPath, sim.state().ram.dataImage())) {
         std::fprintf(stderr, "sorvik-sim: cannot write %s\n", opt.ramPath.c_str());
+        status = 1;
+    }
+    if (!opt.deviceOutPath.empty() && !writeFile(opt.deviceOutPath, sim.state().socket.contents)) {
+        std::fprintf(stderr, "sorvik-sim: cannot write %s\n", opt.deviceOutPath.c_str());
         status = 1;
     }
     if (linked)

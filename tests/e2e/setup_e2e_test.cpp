@@ -2,7 +2,8 @@
 // Xvfb with its home, menu directories and Windows directory in a temporary directory, is answered
 // with the keyboard, and leaves every file expanded and equal to its original, menu entries that
 // validate and an application that starts from its entry and finds its data files. A second run
-// asks before overwriting and reuses the group. Every step is bounded; every child is killed.
+// asks before overwriting and reuses the group. The shared bench gives the display and a simulated
+// programmer for the installed program. Every step is bounded; every child is killed.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,78 +17,73 @@
 
 #include <sys/stat.h>
 
-#include "platform/progman.h"
 #include "pure/install_rules.h"
-#include "support/xsession.h"
+#include "support/e2e_fixture.h"
 
 namespace {
 
-using testsupport::ChildProcess;
-using testsupport::waitUntil;
+using testsupport::Child;
+using testsupport::slurp;
+using testsupport::waitFor;
 
 const QString kDist = QStringLiteral(SORVIK_BINARY_DIR "/dist");
 const QString kData = QStringLiteral(SORVIK_SOURCE_DIR "/data");
 const std::string kFrameCaption = "Dovrel Sorvik Installation Program";
 const std::string kDirCaption = "Sorvik Installation";
 
-QByteArray slurp(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-class SetupE2E : public testing::Test {
+class SetupE2E : public testsupport::E2EFixture {
 protected:
     void SetUp() override
     {
-        for (const char* tool : {"Xvfb", "xdotool", "desktop-file-validate"})
-            if (QStandardPaths::findExecutable(tool).isEmpty())
-                GTEST_SKIP() << tool << " is not installed";
+        if (QStandardPaths::findExecutable("desktop-file-validate").isEmpty())
+            GTEST_SKIP() << "desktop-file-validate is not installed";
         ASSERT_TRUE(QFileInfo(kDist + "/setup").isExecutable()) << "build the dist target";
-        ASSERT_TRUE(tmp.isValid());
-        x.start();
-        ASSERT_GE(x.display(), 0) << "no free display for Xvfb";
+        E2EFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         home = tmp.filePath("home");
         windir = tmp.filePath("windows");
         dest = home + "/SORVIKW";
-        runtime = tmp.filePath("runtime");
         ASSERT_TRUE(QDir().mkpath(home));
         ASSERT_TRUE(QDir().mkpath(windir));
-        ASSERT_EQ(::mkdir(runtime.toLocal8Bit().constData(), 0700), 0);
     }
 
     void TearDown() override
     {
-        program.stop();
         setup.stop();
-        x.stop();
+        E2EFixture::TearDown();
     }
 
-    QProcessEnvironment environment() const
+    // The bench's surroundings, with home, menu and Windows directories of the test's own.
+    QProcessEnvironment setupEnvironment() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = environment();
         env.insert("HOME", home);
         env.insert("XDG_DATA_HOME", tmp.filePath("data"));
         env.insert("XDG_CONFIG_HOME", tmp.filePath("config"));
         env.insert("SORVIK_WINDIR", windir);
-        env.insert("SORVIK_RUNTIME_DIR", runtime);
         env.remove("SORVIK_PROGMAN");
-        env.insert("DISPLAY", x.displayName());
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        for (const char* port : {"SORVIK_COM1", "SORVIK_COM2", "SORVIK_COM3", "SORVIK_COM4"})
-            env.insert(port, "none");
         return env;
+    }
+
+    std::vector<std::string> search(const QStringList& args)
+    {
+        std::vector<std::string> ids;
+        for (const QString& l : QString::fromStdString(xdotool(QStringList{"search"} + args)).split('\n'))
+            if (!l.trimmed().isEmpty())
+                ids.push_back(l.trimmed().toStdString());
+        return ids;
     }
 
     // The question box: a visible window of setup without a caption of its own, of MSG_BOX's size
     // (136 x 87 dialog units at 6 x 13 pixels per 4 x 8 units), unlike the status dialog.
     std::string questionWindow()
     {
-        for (const std::string& id : x.search({"--onlyvisible", "--pid", QString::number(setup.process.processId())})) {
+        for (const std::string& id : search({"--onlyvisible", "--pid", QString::number(setup.process.processId())})) {
             const QString w = QString::fromStdString(id);
-            const std::string name = x.xdotool({"getwindowname", w});
+            const std::string name = xdotool({"getwindowname", w});
             if (name != kFrameCaption && name != kDirCaption &&
-                x.xdotool({"getwindowgeometry", w}).find("Geometry: 204x141") != std::string::npos)
+                xdotool({"getwindowgeometry", w}).find("Geometry: 204x141") != std::string::npos)
                 return id;
         }
         return {};
@@ -95,29 +91,29 @@ protected:
 
     void press(const std::string& window, const char* key)
     {
-        x.xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
-        x.xdotool({"key", key});
+        xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
+        xdotool({"key", key});
     }
 
     // One run: OK in the directory dialog (the proposed destination), Yes to the overwrite question
     // when one is expected, No to the readme question.
     void install(bool overwriteQuestion)
     {
-        setup.process.setProcessEnvironment(environment());
+        setup.process.setProcessEnvironment(setupEnvironment());
         setup.process.start(kDist + "/setup", {});
         ASSERT_TRUE(setup.process.waitForStarted(5000));
         std::vector<std::string> dir;
-        ASSERT_TRUE(waitUntil([&] { return !(dir = x.search({"--onlyvisible", "--name", "^" + QString::fromStdString(kDirCaption) + "$"})).empty() || !setup.running(); }, 30000))
+        ASSERT_TRUE(waitFor([&] { return !(dir = search({"--onlyvisible", "--name", "^" + QString::fromStdString(kDirCaption) + "$"})).empty() || !setup.running(); }, 30000))
             << setup.output();
         ASSERT_FALSE(dir.empty()) << setup.output();
         press(dir.front(), "Return");
         std::string box;
         if (overwriteQuestion) {
-            ASSERT_TRUE(waitUntil([&] { return !(box = questionWindow()).empty(); }, 20000)) << "no overwrite question";
+            ASSERT_TRUE(waitFor([&] { return !(box = questionWindow()).empty(); }, 20000)) << "no overwrite question";
             press(box, "Return");
-            ASSERT_TRUE(waitUntil([&] { return questionWindow() != box; }, 10000));
+            ASSERT_TRUE(waitFor([&] { return questionWindow() != box; }, 10000));
         }
-        ASSERT_TRUE(waitUntil([&] { return !(box = questionWindow()).empty() || !setup.running(); }, 60000))
+        ASSERT_TRUE(waitFor([&] { return !(box = questionWindow()).empty() || !setup.running(); }, 60000))
             << "no readme question";
         ASSERT_FALSE(box.empty()) << setup.output();
         press(box, "Escape");
@@ -152,16 +148,14 @@ protected:
     // A key of a desktop entry, "" when absent.
     static std::string entryKey(const QString& file, const QByteArray& key)
     {
-        for (const QByteArray& line : slurp(file).split('\n'))
-            if (line.startsWith(key + "="))
+        for (const QString& line : QString::fromStdString(slurp(file)).split('\n'))
+            if (line.startsWith(QString::fromLatin1(key + "=")))
                 return line.mid(key.size() + 1).toStdString();
         return {};
     }
 
-    QTemporaryDir tmp;
-    testsupport::XSession x;
-    ChildProcess setup, program;
-    QString home, windir, dest, runtime;
+    Child setup;
+    QString home, windir, dest;
 };
 
 TEST_F(SetupE2E, InstallsFromTheDistributionAndASecondRunReusesTheGroup)
@@ -190,13 +184,13 @@ TEST_F(SetupE2E, InstallsFromTheDistributionAndASecondRunReusesTheGroup)
     EXPECT_EQ(path, dest.toStdString());
     QString command = QString::fromStdString(exec);
     command.remove('"');
-    program.process.setProcessEnvironment(environment());
-    program.process.setWorkingDirectory(QString::fromStdString(path));
-    program.process.start(command, {"-T"});
-    ASSERT_TRUE(program.process.waitForStarted(5000)) << exec;
-    EXPECT_TRUE(waitUntil([&] { return slurp(dest + "/TRACE.TXT").contains("  Device DB Loaded"); }, 30000))
-        << program.output();
-    program.stop();
+    app.process.setProcessEnvironment(setupEnvironment());
+    app.process.setWorkingDirectory(QString::fromStdString(path));
+    app.process.start(command, {"-T"});
+    ASSERT_TRUE(app.process.waitForStarted(5000)) << exec;
+    EXPECT_TRUE(waitFor([&] { return slurp(dest + "/TRACE.TXT").find("  Device DB Loaded") != std::string::npos; }, 30000))
+        << app.output();
+    app.stop();
     QFile::remove(dest + "/TRACE.TXT");
 
     install(true);

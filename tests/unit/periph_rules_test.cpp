@@ -153,7 +153,7 @@ TEST(DeviceInfoTexts, NumbersMostSignificantFirstSignatureToItsZero)
          "03", "78 56 34 12", "04 03 02 01", "SIGNATUR"},
         {{0xAB, 0xFF, 0, 0, 0, 0, 0, 0, 0x80, 'A', 'B', 0, 'C', 'D', 'E', 'F', 'G'}, "AB", "00 00 00 FF", "80 00 00 00", "AB"},
         {{0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'X', 'Y', 0, 0, 0, 0, 0}, "00", "00 00 00 00", "00 00 00 00", ""},
-        {{0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0xE9, 0xFF, 0x80, '1', 0, 0, 0, 0}, "01", "00 00 00 00", "00 00 00 00", "\xE9\xFF\x80" "1"},
+        {{0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0xE9, 0xFF, 0x80, '1', 0, 0, 0, 0}, "01", "00 00 00 00", "00 00 00 00", "\xC3\xA9\xC3\xBF\xC2\x80" "1"},
     };
     for (const Case& c : cases) {
         const DeviceInfoTexts t = deviceInfoTexts(c.record);
