@@ -146,7 +146,7 @@ void TFrame::resetProgrammer()
 {
     profile.quantity = 1;
     drawQuantity();
-    // Loading the device's set-up again after a successful search belongs with the command
-    // handlers' reload and is added there.
-    initProgrammer(0);
+    // A reset loses the programmer's set-up: the device's is loaded again.
+    if (initProgrammer(0) == 1)
+        reloadSetup();
 }

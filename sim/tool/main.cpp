@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +63,17 @@ const char USAGE[] =
     "  --part-size BYTES       size of the devices of --series (default 131072)\n"
     "  --program-ms MS         time the programming command works on a device (default 300)\n"
     "\n"
+    "The socket and the part handler:\n"
+    "  --not-blank             the device in the socket is programmed (default: blank)\n"
+    "  --no-device             the socket is empty\n"
+    "  --no-adapter            no socket adapter (operations answer 50)\n"
+    "  --signature TEXT        the device's signature, up to 8 characters (default SIMDEV01)\n"
+    "  --polarity 0|1          the device's reset polarity, LOW or HIGH (default 0)\n"
+    "  --handler-parts LIST    parts the handler feeds, comma-separated: blank, not-blank, missing\n"
+    "  --no-handler            the part handler does not answer\n"
+    "  --result C:CODE[:TIMES] operations with command byte C (a character such as B) answer CODE\n"
+    "  --operation-ms MS       time the programmer works on a device (default 50)\n"
+    "\n"
     "Diagnostics and calibration:\n"
     "  --fail-ram-bank N       RAM bank N (0..3) fails every memory test\n"
     "  --memory-result N       the memory test answers result byte N (0 = pass)\n"
@@ -82,10 +95,30 @@ const char USAGE[] =
     "SIGUSR1 sends the start request 'Z'; SIGUSR2 makes the port vanish (the pty is closed).\n"
     "  --help                  this text\n";
 
+// What the socket options ask for; applied once the device file is in the socket.
+struct SocketOptions {
+    bool notBlank = false;
+    bool noDevice = false;
+    bool noAdapter = false;
+    bool noHandler = false;
+    bool signatureGiven = false;
+    std::string signature;
+    int polarity = -1;
+    std::vector<std::string> parts;
+    struct Forced {
+        uint8_t command;
+        uint8_t code;
+        int times;
+    };
+    std::vector<Forced> forced;
+    long operationMs = -1;
+};
+
 // The PC's output queue as a UART driver gives it (the kit asks for 256 bytes).
 constexpr int PC_QUEUE = 256;
 
 struct Options {
+    SocketOptions socket;
     std::shared_ptr<sim::DiagnosticState> diagnostics;
     std::shared_ptr<sim::CalibrationState> calibration;
     std::string link;
@@ -141,6 +174,97 @@ bool parseTimes(const std::string& s, bool given, int& times)
     return true;
 }
 
+// One option of the socket and the part handler: -1 when the name is none of them, 0 taken, 1 bad
+// (why says what it needs). need() fetches the option's value.
+int parseSocketOption(const std::string& name, const std::function<bool()>& need, std::string& value,
+                      SocketOptions& so, std::string& why)
+{
+    unsigned long long n = 0;
+    if (name == "--not-blank" || name == "--no-device" || name == "--no-adapter" || name == "--no-handler") {
+        (name == "--not-blank" ? so.notBlank : name == "--no-device" ? so.noDevice
+                                             : name == "--no-adapter" ? so.noAdapter
+                                                                      : so.noHandler) = true;
+        return 0;
+    }
+    if (name == "--signature") {
+        why = "--signature needs up to 8 characters";
+        if (!need() || value.size() > 8)
+            return 1;
+        so.signature = value;
+        so.signatureGiven = true;
+        return 0;
+    }
+    if (name == "--polarity") {
+        why = "--polarity needs 0 or 1";
+        if (!need() || !parseNumber(value, 1, n))
+            return 1;
+        so.polarity = static_cast<int>(n);
+        return 0;
+    }
+    if (name == "--operation-ms") {
+        why = "--operation-ms needs milliseconds";
+        if (!need() || !parseNumber(value, 600000, n))
+            return 1;
+        so.operationMs = static_cast<long>(n);
+        return 0;
+    }
+    if (name == "--handler-parts") {
+        why = "--handler-parts needs a list of blank, not-blank and missing";
+        if (!need() || value.empty())
+            return 1;
+        std::stringstream list(value);
+        std::string part;
+        while (std::getline(list, part, ',')) {
+            if (part != "blank" && part != "not-blank" && part != "missing")
+                return 1;
+            so.parts.push_back(part);
+        }
+        return 0;
+    }
+    if (name == "--result") {
+        why = "--result needs C:CODE[:TIMES], C one character";
+        uint32_t code = 0;
+        int times = -1;
+        if (!need() || value.size() < 3 || value[1] != ':' || !parseValueTimes(value.substr(2), code, times) ||
+            code > 255)
+            return 1;
+        so.forced.push_back({static_cast<uint8_t>(value[0]), static_cast<uint8_t>(code), times});
+        return 0;
+    }
+    return -1;
+}
+
+// Puts the socket into the state the options ask for.
+void applySocketOptions(const SocketOptions& so, sim::Simulator& sim, sim::OperationsState& ops)
+{
+    sim::Socket& socket = ops.socket;
+    if (so.notBlank) {
+        std::vector<uint8_t>& c = socket.device().contents;
+        for (size_t i = 0; i < c.size(); ++i)
+            c[i] = static_cast<uint8_t>(i % 0xFF);
+    }
+    if (so.signatureGiven) {
+        socket.device().signature.fill(' ');
+        std::copy(so.signature.begin(), so.signature.end(), socket.device().signature.begin());
+    }
+    if (so.polarity >= 0)
+        socket.device().resetPolarity = static_cast<uint8_t>(so.polarity);
+    if (so.noDevice)
+        socket.remove();
+    if (so.noAdapter)
+        sim.state().adapterId = sim::ADAPTER_NONE;
+    socket.handlerPresent = !so.noHandler;
+    const size_t size = socket.device().contents.size();
+    for (const std::string& part : so.parts)
+        socket.queue(part == "blank"       ? sim::Part::blank(part, size)
+                     : part == "not-blank" ? sim::Part::programmed(part, size)
+                                           : sim::Part::missing(part));
+    for (const SocketOptions::Forced& f : so.forced)
+        socket.forceResult(f.command, f.code, f.times);
+    if (so.operationMs >= 0)
+        ops.operationMs = static_cast<uint32_t>(so.operationMs);
+}
+
 // Returns 0 to run, 1 after --help, 2 on a bad command line.
 int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
 {
@@ -170,6 +294,7 @@ int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
         unsigned long long n = 0;
         uint32_t v = 0;
         int times = -1;
+        std::string why;
         sim::ProgrammerState& st = sim.state();
         if (name == "--help" || name == "-h") {
             std::fputs(USAGE, stdout);
@@ -273,6 +398,9 @@ int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
             if (!need() || !parseNumber(value, UINT64_MAX, n) || n == 0)
                 return bad("--vanish-after needs a byte count");
             opt.vanishAfter = n;
+        } else if (int r = parseSocketOption(name, need, value, opt.socket, why); r >= 0) {
+            if (r == 1)
+                return bad(why);
         } else {
             return bad("unknown option " + arg);
         }
@@ -469,6 +597,7 @@ int main(int argc, char** argv)
         }
         sim.state().socket.load(image);
     }
+    applySocketOptions(opt.socket, sim, *operations);
     sim.setVanishAfterBytes(opt.vanishAfter);
 
     // Signals arrive through a descriptor, so the one poll loop sees them with the line.

@@ -228,10 +228,10 @@ protected:
 
     std::string trace() const { return slurp(prog + "/TRACE.TXT"); }
 
-    // Started with -T: the window is up and the first programmer search has ended.
-    std::string startAndWaitForTheProgrammer(Child& child)
+    // Started with -T (and more options): the window is up and the first programmer search has ended.
+    std::string startAndWaitForTheProgrammer(Child& child, const QStringList& options = {})
     {
-        startProgram(child, {"-T"});
+        startProgram(child, QStringList{"-T"} + options);
         std::string window;
         EXPECT_TRUE(waitFor(
             [&] {

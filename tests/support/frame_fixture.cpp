@@ -50,6 +50,8 @@ void copyDataFiles(const QString& to, bool database, bool others)
 FrameBench::FrameBench(FrameBenchSetup setup) : setup_(std::move(setup))
 {
     bench_ = std::make_unique<sim::InProcessBench>(setup_.sim);
+    transfers = sim::installTransferCommands(bench_->sim);
+    operations = sim::installOperationCommands(bench_->sim);
     if (!setup_.simulatorOnCom1)
         sim::installSimulatorPorts({nullptr, nullptr, nullptr, nullptr});
     platform::res::setModule(&sorvikwResources());
