@@ -1,14 +1,17 @@
-// What the benchmarks that drive the real frame over a pty share: sorvik-sim as a child process,
-// the application object, and the frame built as the program builds it with COM1 on the pty.
+// What the real-clock benchmarks share: the frame built as the program builds it, with COM1 on
+// sorvik-sim's pty in a program directory of its own, and a meter of process CPU time over wall
+// time (all threads, in percent of one core).
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,15 +23,49 @@
 
 #include "app/frame.h"
 #include "app/globals.h"
-#include "platform/system.h"
-#include "pure/textutil.h"
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/resource.h"
+#include "pure/textutil.h"
 #include "resources/modules.h"
 
 extern char** environ;
 
-namespace benchframe {
+namespace benchsupport {
+
+// Seconds from an environment variable (1 to 599), else the default.
+inline uint32_t secondsFrom(const char* variable, uint32_t byDefault)
+{
+    const char* v = std::getenv(variable);
+    const long s = v ? std::strtol(v, nullptr, 10) : 0;
+    return s > 0 && s < 600 ? static_cast<uint32_t>(s) : byDefault;
+}
+
+inline double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+inline double wallSeconds() { return static_cast<double>(platform::clock().nowMs()) / 1000.0; }
+
+// CPU over wall time between start() and percent().
+struct CpuMeter {
+    double cpu0 = 0, wall0 = 0;
+    void start()
+    {
+        cpu0 = processCpuSeconds();
+        wall0 = wallSeconds();
+    }
+    double wall() const { return wallSeconds() - wall0; }
+    double percent() const
+    {
+        const double w = wall();
+        return w > 0 ? 100.0 * (processCpuSeconds() - cpu0) / w : 0.0;
+    }
+};
+
 
 // sorvik-sim as a child process; its first output line is the pty path.
 class SimProcess {
@@ -113,7 +150,7 @@ inline const std::string& programDir()
 {
     static std::string dir;
     if (dir.empty()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "sorvik-bench-XXXXXX").string();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "sorvik-idle-bench-XXXXXX").string();
         if (!mkdtemp(tmpl.data()))
             std::abort();
         dir = tmpl;
@@ -157,4 +194,4 @@ inline std::unique_ptr<TFrame> frameWithPortOpen(benchmark::State& state, const 
     return frame;
 }
 
-}  // namespace benchframe
+}  // namespace benchsupport

@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace benchframe;
+using namespace benchsupport;
 
 constexpr long BAUD = 38400;
 constexpr size_t FILE_BYTES = 150 * 1024;

@@ -40,39 +40,9 @@
 
 namespace {
 
-using namespace benchframe;
+using namespace benchsupport;
 
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-double wallSeconds() { return static_cast<double>(platform::clock().nowMs()) / 1000.0; }
-
-// CPU over wall time between start() and percent().
-struct CpuMeter {
-    double cpu0 = 0, wall0 = 0;
-    void start()
-    {
-        cpu0 = processCpuSeconds();
-        wall0 = wallSeconds();
-    }
-    double wall() const { return wallSeconds() - wall0; }
-    double percent() const
-    {
-        const double w = wall();
-        return w > 0 ? 100.0 * (processCpuSeconds() - cpu0) / w : 0.0;
-    }
-};
-
-uint32_t benchSeconds()
-{
-    const char* v = std::getenv("SORVIK_IDLE_BENCH_SECONDS");
-    const long s = v ? std::strtol(v, nullptr, 10) : 0;
-    return s > 0 && s < 600 ? static_cast<uint32_t>(s) : 3;
-}
+uint32_t benchSeconds() { return secondsFrom("SORVIK_IDLE_BENCH_SECONDS", 3); }
 
 // Answers every dialog with OK, as an operator would the time-out message, and notes when the
 // first one came up.
