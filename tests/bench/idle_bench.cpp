@@ -36,27 +36,13 @@
 #include "platform/serialkit.h"
 #include "platform/system.h"
 #include "resources/modules.h"
-#include "tests/bench/bench_support.h"
+#include "bench_frame.h"
 
 namespace {
 
 using namespace benchsupport;
 
-// The frame with COM1 open on the simulator's line; nullptr, the run skipped with the reason, when
-// the simulator, the frame or the port did not come up.
-std::unique_ptr<TFrame> frameWithPortOpen(benchmark::State& state, const SimProcess& simulator)
-{
-    if (!simulator.error().empty()) {
-        state.SkipWithError(simulator.error().c_str());
-        return nullptr;
-    }
-    std::unique_ptr<TFrame> frame = makeFrame(simulator.path());
-    if (!frame || !frame->initComm(0)) {
-        state.SkipWithError("the frame or its port did not come up");
-        return nullptr;
-    }
-    return frame;
-}
+uint32_t benchSeconds() { return secondsFrom("SORVIK_IDLE_BENCH_SECONDS", 3); }
 
 // Answers every dialog with OK, as an operator would the time-out message, and notes when the
 // first one came up.

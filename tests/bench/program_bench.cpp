@@ -12,18 +12,11 @@
 #include "platform/dialog.h"
 #include "platform/observer.h"
 #include "resources/ids.h"
-#include "tests/bench/bench_support.h"
+#include "bench_frame.h"
 
 namespace {
 
 using namespace benchsupport;
-
-uint32_t programBenchSeconds()
-{
-    const char* v = std::getenv("SORVIK_PROGRAM_BENCH_SECONDS");
-    const long s = v ? std::strtol(v, nullptr, 10) : 0;
-    return s > 0 && s < 600 ? static_cast<uint32_t>(s) : 3;
-}
 
 // Sends SIGUSR1 to a process after a delay, from a child shell, so that the frame's own loops
 // stay the only thing that runs here.
@@ -76,7 +69,7 @@ public:
 
 void BM_QuantityRunWaits(benchmark::State& state)
 {
-    const uint32_t seconds = programBenchSeconds();
+    const uint32_t seconds = secondsFrom("SORVIK_PROGRAM_BENCH_SECONDS", 3);
     SimProcess simulator({"--series", "blank,blank", "--part-size", "32768", "--program-ms",
                           std::to_string(seconds * 1000)});
     if (!simulator.error().empty()) {

@@ -1,9 +1,13 @@
-// What the benchmarks share: processor time over wall time, sorvik-sim as a child process on its
-// pty, and the frame built as the program builds it in a program directory of its own.
+// What the real-clock benchmarks share: the frame built as the program builds it, with COM1 on
+// sorvik-sim's pty in a program directory of its own, and a meter of process CPU time over wall
+// time (all threads, in percent of one core).
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,7 +25,6 @@
 #include "app/globals.h"
 #include "platform/application.h"
 #include "platform/clock.h"
-#include "platform/messages.h"
 #include "platform/resource.h"
 #include "pure/textutil.h"
 #include "resources/modules.h"
@@ -29,6 +32,14 @@
 extern char** environ;
 
 namespace benchsupport {
+
+// Seconds from an environment variable (1 to 599), else the default.
+inline uint32_t secondsFrom(const char* variable, uint32_t byDefault)
+{
+    const char* v = std::getenv(variable);
+    const long s = v ? std::strtol(v, nullptr, 10) : 0;
+    return s > 0 && s < 600 ? static_cast<uint32_t>(s) : byDefault;
+}
 
 inline double processCpuSeconds()
 {
@@ -55,12 +66,6 @@ struct CpuMeter {
     }
 };
 
-inline uint32_t benchSeconds()
-{
-    const char* v = std::getenv("SORVIK_IDLE_BENCH_SECONDS");
-    const long s = v ? std::strtol(v, nullptr, 10) : 0;
-    return s > 0 && s < 600 ? static_cast<uint32_t>(s) : 3;
-}
 
 // sorvik-sim as a child process; its first output line is the pty path.
 class SimProcess {
@@ -156,6 +161,7 @@ inline const std::string& programDir()
 }
 
 // The frame with COM1 on the simulator's pty and no other port, built as the program builds it.
+// client: the frame's client window (the main screen), or none.
 inline std::unique_ptr<TFrame> makeFrame(const std::string& ptyPath, TWindow* client = nullptr)
 {
     ensureApplication();
@@ -167,10 +173,27 @@ inline std::unique_ptr<TFrame> makeFrame(const std::string& ptyPath, TWindow* cl
     copyText(startDir, programDir().c_str());
     platform::res::setModule(&sorvikwResources());
     std::unique_ptr<TFrame> frame;
+    platform::resetEarlyEnd();
     const int exitStatus = platform::runCatchingExit(
         [&] { frame = std::make_unique<TFrame>(nullptr, nullptr, client, false); });
-    if (exitStatus != -1)
+    if (exitStatus != -1 || platform::earlyEndStatus() >= 0)
         return nullptr;
+    return frame;
+}
+
+// The frame with COM1 open on the simulator's line; nullptr, the run skipped with the reason, when
+// the simulator, the frame or the port did not come up.
+inline std::unique_ptr<TFrame> frameWithPortOpen(benchmark::State& state, const SimProcess& simulator)
+{
+    if (!simulator.error().empty()) {
+        state.SkipWithError(simulator.error().c_str());
+        return nullptr;
+    }
+    std::unique_ptr<TFrame> frame = makeFrame(simulator.path());
+    if (!frame || !frame->initComm(0)) {
+        state.SkipWithError("the frame or its port did not come up");
+        return nullptr;
+    }
     return frame;
 }
 
