@@ -5,6 +5,7 @@
 // The configuration goes out with flow control off (the programmer cannot signal while its gate
 // array is being loaded), so every way out of the exchange switches it back on. The whole set-up
 // runs with noPump: Esc is watched, nothing else is dispatched, so no command can start under it.
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -34,7 +35,7 @@ bool fileExists(const char* path)
 }
 
 // appDir, the separator and a file name.
-void programFile(const TFrame& f, char (&path)[128], const char* name)
+void programFile(const TFrame& f, char (&path)[FILE_PATH_SIZE], const char* name)
 {
     copyText(path, f.appDir);
     appendText(path, "/");
@@ -76,10 +77,10 @@ short TFrame::downloadGATRAandAlgo(const char* device)
     drawQuantity();
     drawDeviceArea();
 
-    char algoPath[128];
+    char algoPath[FILE_PATH_SIZE];
     programFile(*this, algoPath, getDeviceAlgo(device));
     appendText(algoPath, ".ALG");
-    char configPath[128];
+    char configPath[FILE_PATH_SIZE];
     processGatraFile(device, configPath);
 
     openScale(getFileLength(algoPath, getFileFormat(algoPath)) + getFileLength(configPath, getFileFormat(configPath)));
@@ -102,7 +103,7 @@ short TFrame::downloadGATRAandAlgo(const char* device)
     return result;
 }
 
-void TFrame::processGatraFile(const char* device, char (&path)[128])
+void TFrame::processGatraFile(const char* device, char (&path)[FILE_PATH_SIZE])
 {
     path[0] = '\0';
     const char* name = device ? device : "";
