@@ -104,7 +104,8 @@ TFrame::TFrame(TWindow* parent, const char* title, TWindow* client, bool trackMe
     if (readDeviceDB("SORVIK.DB") == 0) {
         platform::reportUnreadableFile("SORVIK.DB");
         startupFailure(MSG_DB_OPEN_ERROR);
-        platform::exitProgram(1);
+        platform::endProgram(1);
+        return;
     }
     dprint("  Device DB Loaded");
     gfSio = nullptr;
@@ -186,16 +187,9 @@ TFrame::TFrame(TWindow* parent, const char* title, TWindow* client, bool trackMe
     if (portCount == 0) {
         platform::reportPortFailures();
         startupFailure(MSG_NO_SERIAL_PORT);
-        // The frame goes as its destructor would take it down; the base parts follow as the
-        // construction unwinds.
-        dprint(" Start - Deleting TFrame");
-        delete timer;
-        timer = nullptr;
-        delete printer;
-        printer = nullptr;
-        deinitComm();
-        dprint(" End - Deleting TFrame");
-        platform::exitProgram(1);
+        // The program's start deletes the frame, so that its destructor takes it down.
+        platform::endProgram(1);
+        return;
     }
     formatText(traceBuf, "  Number of ports = %d", portCount);
     dprint(traceBuf);
@@ -209,6 +203,10 @@ TFrame::TFrame(TWindow* parent, const char* title, TWindow* client, bool trackMe
 
 TFrame::~TFrame()
 {
+    // A frame whose construction ended at the database owns nothing yet (the timer comes right
+    // after it): nothing to release, no step to trace.
+    if (!timer)
+        return;
     dprint(" Start - Deleting TFrame");
     delete timer;
     timer = nullptr;

@@ -108,7 +108,8 @@ short TFrame::connectTest(int showError)
         flushBoth(gfCp);
         drawDeviceArea();
     }
-    if (!result && showError == 1) {
+    // Nothing follows an abort: no beep, no prompt.
+    if (!result && showError == 1 && !abortFlag) {
         beep();
         messagePrompt(getMsg(MSG_NOT_RESPONDING), 1, 1);
     }

@@ -48,6 +48,8 @@ void TApplication::SetMainWindow(TFrameWindow* window) { mainWindow_ = window; }
 void TApplication::InitInstance()
 {
     InitMainWindow();
+    if (platform::earlyEndStatus() >= 0)
+        return;
     if (mainWindow_) {
         mainWindow_->Create();
         mainWindow_->Show(nCmdShow);
@@ -68,6 +70,10 @@ int TApplication::Run()
 {
     platform::installInputWatch();
     InitInstance();
+    if (platform::earlyEndStatus() >= 0) {
+        TermInstance();
+        return platform::earlyEndStatus();
+    }
     int status = MessageLoop();
     TermInstance();
     platform::dropQuitMessages();
@@ -122,6 +128,14 @@ bool TApplication::PumpWaitingMessages()
 }
 
 namespace platform {
+
+namespace {
+int g_earlyEnd = -1;
+}  // namespace
+
+void endProgram(int status) { g_earlyEnd = status < 0 ? 0 : status; }
+int earlyEndStatus() { return g_earlyEnd; }
+void resetEarlyEnd() { g_earlyEnd = -1; }
 
 void exitProgram(int status) { throw ProgramExit{status}; }
 

@@ -1,3 +1,4 @@
+// The channel factors and the PVpp range bits as tables, in the order the conversion applies them.
 #include "pure/calibration.h"
 
 #include <cctype>

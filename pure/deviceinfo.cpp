@@ -1,3 +1,4 @@
+// The device-information texts, byte by byte as the record holds them.
 #include "pure/deviceinfo.h"
 
 #include "pure/textutil.h"

@@ -1,3 +1,4 @@
+// The result bytes of the diagnostic tests as tables of byte and message.
 #include "pure/diagnostics.h"
 
 #include "resources/msgids.h"

@@ -1,3 +1,5 @@
+// The lot summary's layout as a table of rows, so that a row's place, label and value are read in
+// one line each; the lot lines follow the last row.
 #include "pure/lotsummary.h"
 
 #include "pure/textutil.h"

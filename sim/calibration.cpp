@@ -1,3 +1,5 @@
+// The calibration commands as fixed-parameter handlers over one shared state, which tracks the
+// set-up steps so that a reading out of order is seen.
 #include "sim/calibration.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// One command class for the diagnostic command: the test byte decides what follows.
 #include "sim/diagnostics.h"
 
 #include <cstdio>

@@ -151,7 +151,11 @@ void TDiagDialog::serialTest()
         return;
     }
     ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    // As in the programmer search, nothing is dispatched while the link is half open.
+    const short pumping = frame_.noPump;
+    frame_.noPump = 1;
     const short opened = frame_.initSerialComm(profile.commPort, profile.baudRate);
+    frame_.noPump = pumping;
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     if (opened != 1) {
         running = 0;

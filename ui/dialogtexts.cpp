@@ -1,3 +1,4 @@
+// Setting a dialog's texts from the string table by a table of ids.
 #include "ui/dialogtexts.h"
 
 #include <QWidget>  // before the window headers, which keep a QPointer<QWidget>

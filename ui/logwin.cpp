@@ -1,3 +1,5 @@
+// The lot summary's hidden window and its printout. The layout itself is pure (pure/lotsummary.h);
+// this file only gathers the frame's state and draws it.
 #include "ui/logwin.h"
 
 #include "app/app.h"

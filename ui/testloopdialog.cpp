@@ -1,3 +1,4 @@
+// The state machine shared by the diagnostics and calibration dialogs.
 #include "ui/testloopdialog.h"
 
 #include "app/frame.h"

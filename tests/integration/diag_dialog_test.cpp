@@ -249,4 +249,15 @@ TEST_F(Diagnostics, CancelInTheCommunicationsDialogRunsNoTest)
     expectRunEnded();
 }
 
+TEST_F(Diagnostics, LinkThatDoesNotOpenEndsTheRunWithItsMessage)
+{
+    b.op.onDialog("COMM_SETUP_DIALOG").then([this](TDialog&) { b.sim().setFault(sim::Fault::Silence); }).press(IDOK);
+    testsupport::answerMessage(b, "Error Initializing Serial Port");
+    const int beeps = platform::beepCount();
+    runTest(IDC_DIAG_RS232, {});
+    EXPECT_EQ(platform::beepCount(), beeps + 1);
+    EXPECT_TRUE(diag->echoes.empty());
+    EXPECT_EQ(f->abortFlag, 0);
+}
+
 }  // namespace
