@@ -24,19 +24,7 @@ using testsupport::waitFor;
 using testsupport::inOrder;
 using testsupport::traceTexts;
 
-// Processor time a process has used, in clock ticks.
-long cpuTicks(qint64 pid)
-{
-    const std::string stat = slurp(QStringLiteral("/proc/%1/stat").arg(pid));
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    const QStringList f = QString::fromStdString(stat.substr(close + 2)).split(' ');
-    // After the name: state is field 3 of the file, utime 14 and stime 15.
-    if (f.size() < 13)
-        return -1;
-    return f[11].toLong() + f[12].toLong();
-}
+using testsupport::cpuTicks;
 
 class EntryE2E : public testsupport::E2EFixture {
 protected:

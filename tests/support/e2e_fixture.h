@@ -78,6 +78,20 @@ inline std::string slurp(const QString& path)
     return f.readAll().toStdString();
 }
 
+// Processor time a process has used, in clock ticks.
+inline long cpuTicks(qint64 pid)
+{
+    const std::string stat = slurp(QStringLiteral("/proc/%1/stat").arg(pid));
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    const QStringList f = QString::fromStdString(stat.substr(close + 2)).split(' ');
+    // After the name: state is field 3 of the file, utime 14 and stime 15.
+    if (f.size() < 13)
+        return -1;
+    return f[11].toLong() + f[12].toLong();
+}
+
 class E2EFixture : public testing::Test {
 protected:
     void SetUp() override
