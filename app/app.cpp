@@ -121,8 +121,10 @@ short TApp::isRunning()
 void TApp::InitMainWindow()
 {
     dprint("  Start - TApp::InitMainWindow ()");
-    if (isRunning() == 1)
-        platform::exitProgram(1);
+    if (isRunning() == 1) {
+        platform::endProgram(1);
+        return;
+    }
 
     EnableCtl3d(true);
     dprint("  Enabling CTL3D");
@@ -130,6 +132,13 @@ void TApp::InitMainWindow()
     auto* mainScreen = new TMainWindow(nullptr, "MAIN_SCREEN");
     // The frame's constructor may end the program; the main screen goes with it as its client.
     frame = new TFrame(nullptr, nullptr, mainScreen, true);
+    if (platform::earlyEndStatus() >= 0) {
+        // The constructor ended the program; the frame goes with its client (and, when it got as
+        // far as the port count, through its destructor's steps).
+        delete frame;
+        frame = nullptr;
+        return;
+    }
     frame->Attr.X = 0;
     frame->Attr.Y = 0;
 

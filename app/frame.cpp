@@ -49,9 +49,9 @@ int heightOf(const TWindow* w)
 // once it exists (the lines left as comments).
 DEFINE_RESPONSE_TABLE1(TFrame, TDecoratedFrame)
     EV_WM_MENUSELECT,
-    // EV_COMMAND(CM_DEVICEINFO, CmDeviceInfo),
-    // EV_COMMAND(CM_FILELOG, CmFileLog),
-    // EV_COMMAND(CM_FILESELECTDEVICE, CmFileSelectDevice),
+    EV_COMMAND(CM_DEVICEINFO, CmDeviceInfo),
+    EV_COMMAND(CM_FILELOG, CmFileLog),
+    EV_COMMAND(CM_FILESELECTDEVICE, CmFileSelectDevice),
     // EV_COMMAND(CM_FILEDESIGNFILE, CmFileDesignFile),
     EV_COMMAND(CM_FILEPROFILELOAD, CmFileProfileLoad),
     // EV_COMMAND(CM_FILEPROFILECREATE, CmFileProfileCreate),
@@ -64,8 +64,8 @@ DEFINE_RESPONSE_TABLE1(TFrame, TDecoratedFrame)
     EV_COMMAND(CM_OPTIONSBLANK, CmOptionsBlank),
     EV_COMMAND(CM_OPTIONSCHECKSUM, CmOptionsChecksum),
     EV_COMMAND(CM_OPTIONSSIGNATURE, CmOptionsSignature),
-    // EV_COMMAND(CM_OPTIONSCALIBRATE, CmOptionsCalibrate),
-    // EV_COMMAND(CM_OPTIONSDIAGNOSTICS, CmOptionsDiagnostics),
+    EV_COMMAND(CM_OPTIONSCALIBRATE, CmOptionsCalibrate),
+    EV_COMMAND(CM_OPTIONSDIAGNOSTICS, CmOptionsDiagnostics),
     EV_COMMAND(CM_OPTIONSCOMMUNICATIONS, CmOptionsCommunications),
     EV_COMMAND(CM_OPTIONSRESET, CmOptionsReset),
     EV_COMMAND(CM_OPTIONSHANDLERON, CmOptionsHandlerOn),
@@ -75,7 +75,7 @@ DEFINE_RESPONSE_TABLE1(TFrame, TDecoratedFrame)
     EV_COMMAND(CM_OPTIONSSAVESETTINGS, CmOptionsSaveSettings),
     EV_COMMAND(CM_ABORTOPERATION, CmAbortOperation),
     EV_COMMAND(CM_HELPSEARCH, CmHelpSearch),
-    // EV_COMMAND(CM_HELPABOUT, CmHelpAbout),
+    EV_COMMAND(CM_HELPABOUT, CmHelpAbout),
     EV_COMMAND(CM_QUIT, CmQuit),
     EV_COMMAND(CM_INITIALIZE, CmInitialize),
     EV_COMMAND(CM_REINITIALIZE, CmReInitialize),
@@ -104,7 +104,8 @@ TFrame::TFrame(TWindow* parent, const char* title, TWindow* client, bool trackMe
     if (readDeviceDB("SORVIK.DB") == 0) {
         platform::reportUnreadableFile("SORVIK.DB");
         startupFailure(MSG_DB_OPEN_ERROR);
-        platform::exitProgram(1);
+        platform::endProgram(1);
+        return;
     }
     dprint("  Device DB Loaded");
     gfSio = nullptr;
@@ -186,16 +187,9 @@ TFrame::TFrame(TWindow* parent, const char* title, TWindow* client, bool trackMe
     if (portCount == 0) {
         platform::reportPortFailures();
         startupFailure(MSG_NO_SERIAL_PORT);
-        // The frame goes as its destructor would take it down; the base parts follow as the
-        // construction unwinds.
-        dprint(" Start - Deleting TFrame");
-        delete timer;
-        timer = nullptr;
-        delete printer;
-        printer = nullptr;
-        deinitComm();
-        dprint(" End - Deleting TFrame");
-        platform::exitProgram(1);
+        // The program's start deletes the frame, so that its destructor takes it down.
+        platform::endProgram(1);
+        return;
     }
     formatText(traceBuf, "  Number of ports = %d", portCount);
     dprint(traceBuf);
@@ -209,6 +203,10 @@ TFrame::TFrame(TWindow* parent, const char* title, TWindow* client, bool trackMe
 
 TFrame::~TFrame()
 {
+    // A frame whose construction ended at the database owns nothing yet (the timer comes right
+    // after it): nothing to release, no step to trace.
+    if (!timer)
+        return;
     dprint(" Start - Deleting TFrame");
     delete timer;
     timer = nullptr;
@@ -267,7 +265,8 @@ short TFrame::findProgrammer(int port, long baud)
         }
         beep();
         const int answer = initPortOptions();
-        if (answer == SETUP_DIALOG_EXIT) {
+        // A quit that arrived meanwhile (a termination signal) ends the search as Exit would.
+        if (answer == SETUP_DIALOG_EXIT || quitPending == 1) {
             result = 2;
             break;
         }

@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "pure/cmdline.h"
 #include "app/globals.h"
+#include "platform/application.h"
 #include "pure/textutil.h"
 
 namespace {
@@ -58,6 +59,9 @@ int OwlMain(int argc, char** argv)
         auto app = std::make_unique<TApp>();
         app->Run();
     }
+    // An early end (another copy, no database, no port) is neither traced nor undone here.
+    if (platform::earlyEndStatus() >= 0)
+        return platform::earlyEndStatus();
     dprint("END -> app.run ()");
     if (haveWorkDir && ::chdir(workDir) != 0) {
         // Nothing to do about it at the very end of the run.

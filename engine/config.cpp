@@ -73,9 +73,7 @@ short TFrame::downloadGATRAandAlgo(const char* device)
     profile.devChecksum[0] = '\0';
     profile.fileChecksum[0] = '\0';
     profile.quantity = 1;
-    if (TWindow* client = GetClientWindow())
-        if (TWindow* field = client->ChildWithId(IDC_MAIN_QUANTITY))
-            field->SetWindowText("1");
+    drawQuantity();
     drawDeviceArea();
 
     char algoPath[128];

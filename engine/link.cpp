@@ -83,9 +83,9 @@ void DispatchingWait::step()
 {
     platform::Clock& clock = platform::clock();
     if (!immediate_) {
-        const uint64_t before = clock.nowMs();
+        const uint64_t before = clock.nowNs();
         platform::waitForInput(LINK_WAIT_SLICE_MS);
-        immediate_ = clock.nowMs() == before;
+        immediate_ = clock.nowNs() == before;
         return;
     }
     if (cp_)

@@ -108,7 +108,8 @@ short TFrame::connectTest(int showError)
         flushBoth(gfCp);
         drawDeviceArea();
     }
-    if (!result && showError == 1) {
+    // Nothing follows an abort: no beep, no prompt.
+    if (!result && showError == 1 && !abortFlag) {
         beep();
         messagePrompt(getMsg(MSG_NOT_RESPONDING), 1, 1);
     }
@@ -146,7 +147,7 @@ void TFrame::resetProgrammer()
 {
     profile.quantity = 1;
     drawQuantity();
-    // Loading the device's set-up again after a successful search belongs with the command
-    // handlers' reload and is added there.
-    initProgrammer(0);
+    // A reset loses the programmer's set-up: the device's is loaded again.
+    if (initProgrammer(0) == 1)
+        reloadSetup();
 }

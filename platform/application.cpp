@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/observer.h"
+#include "platform/signals.h"
 #include "platform/system.h"
 #include "platform/wait.h"
 #include "platform/windowwidget.h"
@@ -47,6 +48,8 @@ void TApplication::SetMainWindow(TFrameWindow* window) { mainWindow_ = window; }
 void TApplication::InitInstance()
 {
     InitMainWindow();
+    if (platform::earlyEndStatus() >= 0)
+        return;
     if (mainWindow_) {
         mainWindow_->Create();
         mainWindow_->Show(nCmdShow);
@@ -67,6 +70,10 @@ int TApplication::Run()
 {
     platform::installInputWatch();
     InitInstance();
+    if (platform::earlyEndStatus() >= 0) {
+        TermInstance();
+        return platform::earlyEndStatus();
+    }
     int status = MessageLoop();
     TermInstance();
     platform::dropQuitMessages();
@@ -122,6 +129,14 @@ bool TApplication::PumpWaitingMessages()
 
 namespace platform {
 
+namespace {
+int g_earlyEnd = -1;
+}  // namespace
+
+void endProgram(int status) { g_earlyEnd = status < 0 ? 0 : status; }
+int earlyEndStatus() { return g_earlyEnd; }
+void resetEarlyEnd() { g_earlyEnd = -1; }
+
 void exitProgram(int status) { throw ProgramExit{status}; }
 
 int runCatchingExit(const std::function<void()>& fn)
@@ -145,6 +160,7 @@ int runProgram(int argc, char** argv, int (*programMain)(int, char**))
         QApplication::setFont(font);
     }
     installInputWatch();
+    attachTerminationSignals();
     try {
         return programMain(argc, argv);
     } catch (const ProgramExit& e) {

@@ -12,9 +12,10 @@
 // whenever bytes arrive. While IdleAction returns false the loop waits until something happens
 // before calling it again.
 //
-// Ending early: platform::exitProgram(status) leaves the program from anywhere before or outside
-// the message loop (InitMainWindow, a constructor it runs) with that exit status; platform's
-// runProgram turns it into main's return value, tests catch it with platform::runCatchingExit.
+// Ending early: platform::endProgram(status), called before the message loop (InitMainWindow, a
+// constructor it runs), asks for the end without unwinding anything: the caller returns as usual,
+// Run then creates no window and runs no loop, and the program's entry returns the status.
+// (platform::exitProgram, which unwinds, remains for code outside the program's own.)
 #pragma once
 
 #include "platform/messages.h"
@@ -62,6 +63,13 @@ private:
 TApplication* GetApplicationObject();
 
 namespace platform {
+
+// Asks the program to end with status before its message loop; nothing is thrown.
+void endProgram(int status);
+// The status asked for with endProgram, or -1 when the program is not ending early.
+int earlyEndStatus();
+// Forgets an early end (a test's next program run).
+void resetEarlyEnd();
 
 // Thrown by exitProgram; runProgram and runCatchingExit catch it. Never escapes those.
 struct ProgramExit {

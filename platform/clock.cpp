@@ -14,6 +14,12 @@ uint64_t RealClock::nowMs()
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+uint64_t RealClock::nowNs()
+{
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 int64_t RealClock::calendarSeconds()
 {
     using namespace std::chrono;
@@ -29,13 +35,13 @@ void RealClock::sleepMs(uint32_t ms)
 }
 
 VirtualClock::VirtualClock(int64_t calendarStart, uint64_t msStart)
-    : now_(msStart), calendarStart_(calendarStart), msStart_(msStart)
+    : now_(msStart * NS_PER_MS), calendarStart_(calendarStart), msStart_(msStart)
 {
 }
 
 int64_t VirtualClock::calendarSeconds()
 {
-    return calendarStart_ + static_cast<int64_t>((now_ - msStart_) / 1000);
+    return calendarStart_ + static_cast<int64_t>((nowMs() - msStart_) / 1000);
 }
 
 int VirtualClock::addWakeSource(WakeSource source)
@@ -52,29 +58,44 @@ void VirtualClock::removeWakeSource(int handle)
                    sources_.end());
 }
 
-uint64_t VirtualClock::nextEventMs()
+uint64_t VirtualClock::nextEventNs()
 {
     uint64_t next = UINT64_MAX;
-    for (auto& s : sources_)
-        if (s.second.nextEventMs)
-            next = std::min(next, s.second.nextEventMs());
+    for (auto& s : sources_) {
+        if (s.second.nextEventNs) {
+            next = std::min(next, s.second.nextEventNs());
+        } else if (s.second.nextEventMs) {
+            const uint64_t ms = s.second.nextEventMs();
+            if (ms != UINT64_MAX)
+                next = std::min(next, ms * NS_PER_MS);
+        }
+    }
     return next;
 }
 
-void VirtualClock::advanceTo(uint64_t t)
+uint64_t VirtualClock::nextEventMs()
+{
+    const uint64_t ns = nextEventNs();
+    return ns == UINT64_MAX ? UINT64_MAX : (ns + NS_PER_MS - 1) / NS_PER_MS;
+}
+
+void VirtualClock::advanceToNs(uint64_t t)
 {
     // Step through events in time order, so that one source's output at time x is seen by another
     // before anything later happens.
     for (;;) {
-        uint64_t next = nextEventMs();
+        uint64_t next = nextEventNs();
         if (next == UINT64_MAX || next > t)
             break;
         if (next > now_)
             now_ = next;
         auto copy = sources_;
-        for (auto& s : copy)
-            if (s.second.runUntil)
-                s.second.runUntil(now_);
+        for (auto& s : copy) {
+            if (s.second.runUntilNs)
+                s.second.runUntilNs(now_);
+            else if (s.second.runUntil)
+                s.second.runUntil(now_ / NS_PER_MS);
+        }
     }
     if (t > now_)
         now_ = t;

@@ -2,7 +2,7 @@
 
 #include "platform/bitmap.h"
 
-#include <QIcon>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
@@ -19,6 +19,36 @@ constexpr int kTextPad = 2;          // inside a text gadget's border
 QRect qrect(const TRect& r)
 {
     return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+// A disabled button's glyph as desktop toolkits etch it: every pixel that is not the glyph's
+// background (its corner colour, the button face) becomes the shadow colour, over a copy in the
+// highlight colour one pixel down and right. The glyph's own colours are gone, so a disabled
+// command cannot be mistaken for an enabled one.
+QPixmap etchedGlyph(const QPixmap& glyph, const QPalette& pal)
+{
+    const QImage src = glyph.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRgb background = src.pixel(0, 0);
+    QImage mask(src.size(), QImage::Format_ARGB32);
+    mask.fill(Qt::transparent);
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x)
+            if (src.pixel(x, y) != background && qAlpha(src.pixel(x, y)) != 0)
+                mask.setPixel(x, y, 0xFF000000);
+    auto tinted = [&](const QColor& c) {
+        QImage t = mask;
+        QPainter p(&t);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(t.rect(), c);
+        return t;
+    };
+    QImage out(src.size(), QImage::Format_ARGB32);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.drawImage(1, 1, tinted(pal.color(QPalette::Light)));
+    p.drawImage(0, 0, tinted(pal.color(QPalette::Dark)));
+    p.end();
+    return QPixmap::fromImage(out);
 }
 
 // An enabler that shows the answer on a button gadget.
@@ -200,9 +230,7 @@ void TButtonGadget::PaintGadget(QPainter& painter) const
     qDrawWinButton(&painter, r, pal, down, &face);
     if (glyph_.isNull())
         return;
-    QPixmap pm = glyph_;
-    if (!GetEnabled())
-        pm = QIcon(glyph_).pixmap(glyph_.size(), QIcon::Disabled);
+    QPixmap pm = GetEnabled() ? glyph_ : etchedGlyph(glyph_, pal);
     QPoint at(r.left() + (r.width() - glyph_.width()) / 2, r.top() + (r.height() - glyph_.height()) / 2);
     if (down)
         at += QPoint(1, 1);

@@ -73,11 +73,12 @@ bool waitForInput(uint32_t maxMs)
     Clock& c = clock();
     if (c.isVirtual()) {
         auto& vc = static_cast<VirtualClock&>(c);
-        uint64_t now = vc.nowMs();
-        uint64_t limit = now + maxMs;
-        uint64_t next = vc.nextEventMs();
+        // In nanoseconds: a wait ends at the event itself, not at the next whole millisecond.
+        uint64_t now = vc.nowNs();
+        uint64_t limit = now + uint64_t(maxMs) * Clock::NS_PER_MS;
+        uint64_t next = vc.nextEventNs();
         uint64_t target = std::min(limit, std::max(next, now));
-        vc.advanceTo(target);
+        vc.advanceToNs(target);
         processWindowSystemEvents();
         return activityCount() != before || target < limit;
     }

@@ -214,15 +214,21 @@ static LengthResult motorolaLength(std::string_view text)
     });
 }
 
+// The records end at the first end record, for the length as for the sums and the data sent: a
+// header that counted records behind it would announce bytes that never come.
 static LengthResult tektronixLength(std::string_view text)
 {
-    return recordFileLength(text, [](std::string_view line, uint32_t& length) {
-        if (line.empty() || line[0] != '/' || isTekEndRecord(line))
-            return;
+    LineReader lines(text, RECORD_LINE_MAX);
+    std::string_view line;
+    uint32_t length = 0;
+    while (lines.next(line) && !isTekEndRecord(line)) {
         uint32_t address, count;
-        if (readHex(line, 1, 4, address) && readHex(line, 5, 2, count))
+        if (!line.empty() && line[0] == '/' && readHex(line, 1, 4, address) && readHex(line, 5, 2, count))
             length = address + count;
-    });
+    }
+    if (lines.tooLong())
+        return {0, {FormatError::LineTooLong, lines.lineNumber()}};
+    return {length, {}};
 }
 
 LengthResult fileLength(std::string_view raw, int16_t format, const AbortCheck& aborted)

@@ -124,8 +124,9 @@ struct LengthResult {
 };
 
 // Data length of a file's content (raw bytes as on disk) in its format: a last address for Intel
-// and Motorola files, the end of the last record for Tektronix, whole bytes for a bitstream, the
-// size for the raw formats; 0 for any other code. `aborted` stops the bitstream count early.
+// and Motorola files, the end of the last record before the first end record for Tektronix, whole
+// bytes for a bitstream, the size for the raw formats; 0 for any other code. `aborted` stops the
+// bitstream count early.
 LengthResult fileLength(std::string_view raw, int16_t format, const AbortCheck& aborted = {});
 // The same for a file; OpenFailed when it does not open. The raw formats take the size unread.
 LengthResult fileLengthAt(const std::string& path, int16_t format, const AbortCheck& aborted = {});

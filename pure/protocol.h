@@ -67,3 +67,5 @@ constexpr uint8_t HANDLER_UNSUPPORTED = 'E';
 // Message of a socket adapter's name: ADAPTER_NAME_BASE + id.
 constexpr int ADAPTER_NAME_BASE = 5000;
 
+// The socket adapter the auto-calibration requires.
+constexpr uint8_t ADAPTER_CALIBRATION = 0xFE;

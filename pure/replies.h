@@ -20,7 +20,7 @@ static_assert(sizeof(VersionRecord) == 14);
 struct ErrorPayload {
     uint8_t address[2];  // 16 bits
     uint8_t data[4];     // 32 bits
-    uint8_t polarity;    // reset polarity read back from a serial PROM: 0 LOW, other HIGH
+    uint8_t polarity;    // reset polarity read back from a serial PROM: 1 HIGH; 0 and 2 name LOW
 };
 static_assert(sizeof(ErrorPayload) == 7);
 

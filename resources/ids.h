@@ -39,6 +39,9 @@
 #define CM_REINITIALIZE 1503
 #define CM_INIT 1504
 
+// The Help push button of the dialogs that have one.
+#define IDC_HELP_BUTTON 4
+
 // The frame's accelerator table (a numeric resource).
 #define IDA_COMMANDS 10078
 

@@ -18,7 +18,7 @@ struct InProcessLink::Shared {
     bool alive = true;
     InProcessDevice* open = nullptr;
 
-    SimTime now() const { return fromMs(clock->nowMs()); }
+    SimTime now() const { return clock->nowNs(); }
     bool usable() const { return alive && !sim->vanished(); }
 };
 
@@ -141,16 +141,16 @@ public:
     bool waitReadable(uint32_t ms) override
     {
         platform::VirtualClock& clock = *shared_->clock;
-        uint64_t deadline = clock.nowMs() + ms;
+        uint64_t deadline = clock.nowNs() + fromMs(ms);
         while (isOpen() && input_.empty()) {
-            uint64_t next = clock.nextEventMs();
+            uint64_t next = clock.nextEventNs();
             if (next > deadline)
                 break;
-            clock.advanceTo(next);
+            clock.advanceToNs(next);
         }
         if (isOpen() && !input_.empty())
             return true;
-        clock.advanceTo(deadline);
+        clock.advanceToNs(deadline);
         return isOpen() && !input_.empty();
     }
 
@@ -200,8 +200,8 @@ InProcessLink::InProcessLink(Simulator& sim, platform::VirtualClock& clock) : sh
     shared_->clock = &clock;
     Shared* s = shared_.get();
     platform::VirtualClock::WakeSource source;
-    source.nextEventMs = [s] { return ceilMs(s->sim->nextEventTime()); };
-    source.runUntil = [s](uint64_t ms) { s->sim->runUntil(fromMs(ms)); };
+    source.nextEventNs = [s] { return s->sim->nextEventTime(); };
+    source.runUntilNs = [s](uint64_t ns) { s->sim->runUntil(ns); };
     shared_->wakeHandle = clock.addWakeSource(std::move(source));
     sim.setPcReceiver([s](uint8_t b, int32_t rate, SimTime) { return s->open ? s->open->deliver(b, rate) : -1; });
     sim.setPcRts([s] { return !s->open || !s->open->isOpen() || s->open->rtsOn(); });

@@ -8,12 +8,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void violation(Simulator& sim, OperationsState& st, const std::string& what)
-{
-    sim.note("protocol violation: " + what);
-    st.violations.push_back(what);
-}
-
 void appendLe16(Bytes& b, uint16_t v)
 {
     b.push_back(static_cast<uint8_t>(v));
@@ -194,7 +188,7 @@ public:
     {
         Socket& socket = st_->socket;
         if (!sim.state().handlerMode)
-            violation(sim, *st_, "find handler outside handler mode");
+            sim.violation("find handler outside handler mode");
         if (!socket.handlerSupported) {
             sim.reply({HANDLER_UNSUPPORTED, RESULT_OK});
             return true;
@@ -218,7 +212,7 @@ public:
             sim.note("handler wait abandoned");
             sim.abortOperation();
         } else {
-            violation(sim, *st_, "command while the handler is awaited");
+            sim.violation("command while the handler is awaited");
         }
         return true;
     }
@@ -236,7 +230,7 @@ public:
     bool begin(Simulator& sim) override
     {
         if (!sim.state().handlerMode)
-            violation(sim, *st_, "bin command outside handler mode");
+            sim.violation("bin command outside handler mode");
         sim.note(std::string(pass_ ? "pass" : "fail") + " bin: " + st_->socket.label());
         st_->socket.bin(pass_);
         sim.reply({REPLY_ACK});

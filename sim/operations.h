@@ -24,8 +24,6 @@ struct OperationsState {
     Socket socket;
     uint32_t operationMs = 50;      // the time the programmer works on the device
     uint8_t infoAck = REPLY_ACK;    // acknowledge of the device-information read
-    // What the PC did against the protocol, in order (also noted in the transcript).
-    std::vector<std::string> violations;
 };
 
 std::shared_ptr<OperationsState> installOperationCommands(Simulator& sim);

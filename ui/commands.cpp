@@ -16,6 +16,7 @@ namespace {
 
 constexpr long LOGO_LINGER_MS = 1000;   // the last search status stays readable this long
 
+constexpr CommandShape SELECT_DEVICE_SHAPE{true, true, 8};
 constexpr CommandShape QUIT_SHAPE{false, true, 11};
 constexpr CommandShape STARTUP_SHAPE{false, true, NO_HELP_TEST};
 constexpr CommandShape RESET_SHAPE{false, true, 17};
@@ -114,13 +115,26 @@ void TFrame::CmQuit()
     dprint("quitPending==TRUE");
 }
 
+void TFrame::CmFileSelectDevice()
+{
+    if (!commandMayRun(*this, SELECT_DEVICE_SHAPE))
+        return;
+    selectDevice(0);
+}
+
 void TFrame::CmInitialize()
 {
     if (!commandMayRun(*this, STARTUP_SHAPE))
         return;
-    initProgrammer(1);
+    // Exit in the search has posted the quit message: nothing more is set up for a program that ends.
+    if (initProgrammer(1) == 2)
+        return;
     UpdateWindow();
-    // The command-line device and design file are taken here once device selection exists.
+    // A device that is not taken leaves -F pending for the first device dialog.
+    if (argDevice[0] != '\0' && autoSelect(argDevice) == 1 && argFile[0] != '\0') {
+        autoDownload(argFile);
+        argFile[0] = '\0';
+    }
 }
 
 void TFrame::CmReInitialize()

@@ -145,7 +145,8 @@ int TFrame::commSetupDialog(int reinit)
                 if (commReady == 1) {
                     profile.commPort = port;
                     profile.baudRate = baud;
-                    // The device's set-up is loaded again over the new link once the reload exists.
+                    // The programmer behind the new link holds nothing of the device yet.
+                    reloadSetup();
                 } else {
                     warnMessage(MSG_SERIAL_INIT_ERROR, false);
                     openLink(profile.commPort, profile.baudRate);

@@ -1,22 +1,31 @@
 // sorvik-sim: the simulated programmer on a pseudo-terminal, in real time. The PC side opens the
 // pty's slave like a serial port; the line rate it sets there is the rate its bytes are "sent" at.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "sim/operations.h"
+#include "sim/programming.h"
 #include "sim/protocol.h"
+#include "sim/calibration.h"
+#include "sim/diagnostics.h"
 #include "sim/simulator.h"
 #include "sim/transfer.h"
 
@@ -46,6 +55,32 @@ const char USAGE[] =
     "  --device FILE           load the device in the socket from FILE (raw bytes)\n"
     "  --ram FILE              on exit, write data RAM (banks 0, 1, 2: 192 KB raw) to FILE\n"
     "  --transcript FILE       on exit, write every byte of the session with its times to FILE\n"
+    "  --device-out FILE       on exit, write the contents of the device in the socket to FILE\n"
+    "  --series LIST           devices to feed into the socket one after another, comma-separated:\n"
+    "                          blank, programmed, fail@ADDRESS (programming stops there) or missing;\n"
+    "                          the part handler takes the next for each part, SIGUSR1 before its\n"
+    "                          start request\n"
+    "  --part-size BYTES       size of the devices of --series (default 131072)\n"
+    "  --program-ms MS         time the programming command works on a device (default 300)\n"
+    "\n"
+    "The socket and the part handler:\n"
+    "  --not-blank             the device in the socket is programmed (default: blank)\n"
+    "  --no-device             the socket is empty\n"
+    "  --no-adapter            no socket adapter (operations answer 50)\n"
+    "  --signature TEXT        the device's signature, up to 8 characters (default SIMDEV01)\n"
+    "  --polarity 0|1          the device's reset polarity, LOW or HIGH (default 0)\n"
+    "  --handler-parts LIST    parts the handler feeds, comma-separated: blank, not-blank, missing\n"
+    "  --no-handler            the part handler does not answer\n"
+    "  --result C:CODE[:TIMES] operations with command byte C (a character such as B) answer CODE\n"
+    "  --operation-ms MS       time the programmer works on a device (default 50)\n"
+    "\n"
+    "Diagnostics and calibration:\n"
+    "  --fail-ram-bank N       RAM bank N (0..3) fails every memory test\n"
+    "  --memory-result N       the memory test answers result byte N (0 = pass)\n"
+    "  --pin-result N          result byte of the pin-driver test (0x25 logic level, 0xE0 tie back)\n"
+    "  --cal-pvcc N, --cal-pvsp N, --cal-pvpp N\n"
+    "                          16-bit current reading of a calibration channel (PVpp bits 12 to\n"
+    "                          14 are its range bits); use --adapter 254 for the calibration adapter\n"
     "\n"
     "Faults (TIMES: how many replies or commands they hit; default every one):\n"
     "  --silence[=TIMES]       answer nothing\n"
@@ -60,12 +95,41 @@ const char USAGE[] =
     "SIGUSR1 sends the start request 'Z'; SIGUSR2 makes the port vanish (the pty is closed).\n"
     "  --help                  this text\n";
 
+// What the socket options ask for; applied once the device file is in the socket.
+struct SocketOptions {
+    bool notBlank = false;
+    bool noDevice = false;
+    bool noAdapter = false;
+    bool noHandler = false;
+    bool signatureGiven = false;
+    std::string signature;
+    int polarity = -1;
+    std::vector<std::string> parts;
+    struct Forced {
+        uint8_t command;
+        uint8_t code;
+        int times;
+    };
+    std::vector<Forced> forced;
+    long operationMs = -1;
+};
+
+// The PC's output queue as a UART driver gives it (the kit asks for 256 bytes).
+constexpr int PC_QUEUE = 256;
+
 struct Options {
+    SocketOptions socket;
+    std::shared_ptr<sim::DiagnosticState> diagnostics;
+    std::shared_ptr<sim::CalibrationState> calibration;
     std::string link;
     std::string devicePath;
     std::string ramPath;
     std::string transcriptPath;
     uint64_t vanishAfter = 0;
+    std::string deviceOutPath;
+    std::vector<std::string> series;
+    size_t partSize = 0x20000;
+    long programMs = -1;
 };
 
 bool parseNumber(const std::string& s, unsigned long long max, unsigned long long& out)
@@ -110,6 +174,97 @@ bool parseTimes(const std::string& s, bool given, int& times)
     return true;
 }
 
+// One option of the socket and the part handler: -1 when the name is none of them, 0 taken, 1 bad
+// (why says what it needs). need() fetches the option's value.
+int parseSocketOption(const std::string& name, const std::function<bool()>& need, std::string& value,
+                      SocketOptions& so, std::string& why)
+{
+    unsigned long long n = 0;
+    if (name == "--not-blank" || name == "--no-device" || name == "--no-adapter" || name == "--no-handler") {
+        (name == "--not-blank" ? so.notBlank : name == "--no-device" ? so.noDevice
+                                             : name == "--no-adapter" ? so.noAdapter
+                                                                      : so.noHandler) = true;
+        return 0;
+    }
+    if (name == "--signature") {
+        why = "--signature needs up to 8 characters";
+        if (!need() || value.size() > 8)
+            return 1;
+        so.signature = value;
+        so.signatureGiven = true;
+        return 0;
+    }
+    if (name == "--polarity") {
+        why = "--polarity needs 0 or 1";
+        if (!need() || !parseNumber(value, 1, n))
+            return 1;
+        so.polarity = static_cast<int>(n);
+        return 0;
+    }
+    if (name == "--operation-ms") {
+        why = "--operation-ms needs milliseconds";
+        if (!need() || !parseNumber(value, 600000, n))
+            return 1;
+        so.operationMs = static_cast<long>(n);
+        return 0;
+    }
+    if (name == "--handler-parts") {
+        why = "--handler-parts needs a list of blank, not-blank and missing";
+        if (!need() || value.empty())
+            return 1;
+        std::stringstream list(value);
+        std::string part;
+        while (std::getline(list, part, ',')) {
+            if (part != "blank" && part != "not-blank" && part != "missing")
+                return 1;
+            so.parts.push_back(part);
+        }
+        return 0;
+    }
+    if (name == "--result") {
+        why = "--result needs C:CODE[:TIMES], C one character";
+        uint32_t code = 0;
+        int times = -1;
+        if (!need() || value.size() < 3 || value[1] != ':' || !parseValueTimes(value.substr(2), code, times) ||
+            code > 255)
+            return 1;
+        so.forced.push_back({static_cast<uint8_t>(value[0]), static_cast<uint8_t>(code), times});
+        return 0;
+    }
+    return -1;
+}
+
+// Puts the socket into the state the options ask for.
+void applySocketOptions(const SocketOptions& so, sim::Simulator& sim, sim::OperationsState& ops)
+{
+    sim::Socket& socket = ops.socket;
+    if (so.notBlank) {
+        std::vector<uint8_t>& c = socket.device().contents;
+        for (size_t i = 0; i < c.size(); ++i)
+            c[i] = static_cast<uint8_t>(i % 0xFF);
+    }
+    if (so.signatureGiven) {
+        socket.device().signature.fill(' ');
+        std::copy(so.signature.begin(), so.signature.end(), socket.device().signature.begin());
+    }
+    if (so.polarity >= 0)
+        socket.device().resetPolarity = static_cast<uint8_t>(so.polarity);
+    if (so.noDevice)
+        socket.remove();
+    if (so.noAdapter)
+        sim.state().adapterId = sim::ADAPTER_NONE;
+    socket.handlerPresent = !so.noHandler;
+    const size_t size = socket.device().contents.size();
+    for (const std::string& part : so.parts)
+        socket.queue(part == "blank"       ? sim::Part::blank(part, size)
+                     : part == "not-blank" ? sim::Part::programmed(part, size)
+                                           : sim::Part::missing(part));
+    for (const SocketOptions::Forced& f : so.forced)
+        socket.forceResult(f.command, f.code, f.times);
+    if (so.operationMs >= 0)
+        ops.operationMs = static_cast<uint32_t>(so.operationMs);
+}
+
 // Returns 0 to run, 1 after --help, 2 on a bad command line.
 int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
 {
@@ -139,6 +294,7 @@ int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
         unsigned long long n = 0;
         uint32_t v = 0;
         int times = -1;
+        std::string why;
         sim::ProgrammerState& st = sim.state();
         if (name == "--help" || name == "-h") {
             std::fputs(USAGE, stdout);
@@ -199,10 +355,52 @@ int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
                          : name == "--late-sum" ? sim::Fault::LateSum
                                                 : sim::Fault::Garbage,
                          v, times);
+        } else if (name == "--device-out") {
+            if (!need() || value.empty())
+                return bad(name + " needs a path");
+            opt.deviceOutPath = value;
+        } else if (name == "--series") {
+            if (!need() || value.empty())
+                return bad("--series needs a list of devices");
+            opt.series.clear();
+            for (size_t from = 0; from <= value.size();) {
+                const size_t comma = std::min(value.find(',', from), value.size());
+                opt.series.push_back(value.substr(from, comma - from));
+                from = comma + 1;
+            }
+        } else if (name == "--part-size") {
+            if (!need() || !parseNumber(value, sim::ProgrammerRam::DATA_SIZE, n) || n == 0)
+                return bad("--part-size needs a size of at most 196608 bytes");
+            opt.partSize = static_cast<size_t>(n);
+        } else if (name == "--program-ms") {
+            if (!need() || !parseNumber(value, 600000, n))
+                return bad("--program-ms needs milliseconds");
+            opt.programMs = static_cast<long>(n);
+        } else if (name == "--fail-ram-bank") {
+            if (!need() || !parseNumber(value, 3, n))
+                return bad("--fail-ram-bank needs a bank 0..3");
+            opt.diagnostics->failingBank = static_cast<int>(n);
+        } else if (name == "--memory-result" || name == "--pin-result") {
+            if (!need() || !parseNumber(value, 255, n))
+                return bad(name + " needs a byte value 0..255");
+            if (name == "--memory-result")
+                opt.diagnostics->memoryResult = static_cast<int>(n);
+            else
+                opt.diagnostics->pinDriverResult = static_cast<uint8_t>(n);
+        } else if (name == "--cal-pvcc" || name == "--cal-pvsp" || name == "--cal-pvpp") {
+            if (!need() || !parseNumber(value, 0xFFFF, n))
+                return bad(name + " needs a reading 0..65535");
+            const size_t channel = name == "--cal-pvcc" ? sim::CAL_CHANNEL_PVCC
+                                   : name == "--cal-pvsp" ? sim::CAL_CHANNEL_PVSP
+                                                          : sim::CAL_CHANNEL_PVPP;
+            opt.calibration->readings[channel] = static_cast<uint16_t>(n);
         } else if (name == "--vanish-after") {
             if (!need() || !parseNumber(value, UINT64_MAX, n) || n == 0)
                 return bad("--vanish-after needs a byte count");
             opt.vanishAfter = n;
+        } else if (int r = parseSocketOption(name, need, value, opt.socket, why); r >= 0) {
+            if (r == 1)
+                return bad(why);
         } else {
             return bad("unknown option " + arg);
         }
@@ -348,6 +546,10 @@ struct Pty {
         cfsetospeed(&t, B9600);
         if (tcsetattr(slave, TCSANOW, &t) != 0)
             return false;
+        // Packet mode: the PC's flushes of its queues come through as status bytes.
+        int on = 1;
+        if (ioctl(master, TIOCPKT, &on) != 0)
+            return false;
         int fl = fcntl(master, F_GETFL);
         return fl >= 0 && fcntl(master, F_SETFL, fl | O_NONBLOCK) == 0;
     }
@@ -369,10 +571,24 @@ int main(int argc, char** argv)
     sim::Simulator sim;
     // The real program downloads and uploads through these; the tool answers them like the hardware.
     auto transfers = sim::installTransferCommands(sim);
+    auto operations = sim::installOperationCommands(sim);
+    auto programming = sim::installProgrammingCommands(sim, operations);
     Options opt;
+    opt.diagnostics = sim::installDiagnosticCommands(sim);
+    opt.calibration = sim::installCalibrationCommands(sim);
     int parsed = parseOptions(argc, argv, opt, sim);
     if (parsed)
         return parsed == 1 ? 0 : 2;
+    for (const std::string& name : opt.series) {
+        sim::Part part;
+        if (!sim::partFromName(name, opt.partSize, part)) {
+            std::fprintf(stderr, "sorvik-sim: unknown device \"%s\" in --series (see --help)\n", name.c_str());
+            return 2;
+        }
+        operations->socket.queue(part);
+    }
+    if (opt.programMs >= 0)
+        programming->programMs = static_cast<uint32_t>(opt.programMs);
     if (!opt.devicePath.empty()) {
         std::vector<uint8_t> image;
         if (!readFile(opt.devicePath, image)) {
@@ -381,6 +597,7 @@ int main(int argc, char** argv)
         }
         sim.state().socket.load(image);
     }
+    applySocketOptions(opt.socket, sim, *operations);
     sim.setVanishAfterBytes(opt.vanishAfter);
 
     // Signals arrive through a descriptor, so the one poll loop sees them with the line.
@@ -408,8 +625,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     platform::Clock& clock = platform::clock();
-    const uint64_t startMs = clock.nowMs();
-    auto simNow = [&] { return sim::fromMs(clock.nowMs() - startMs); };
+    const uint64_t startNs = clock.nowNs();
+    auto simNow = [&]() -> sim::SimTime { return clock.nowNs() - startNs; };
 
     // The PC reads what its rate and format make of each byte, at the byte's arrival.
     sim.setPcReceiver([&](uint8_t b, int32_t rate, sim::SimTime) -> int {
@@ -423,10 +640,21 @@ int main(int argc, char** argv)
 
     sim.setPcFlowProbe([&] { return pty.slave >= 0 && pcLine(pty.slave).flowControl; });
 
+    // The PC's side of the line as a UART has it. Its bytes are taken from the pty one at a time,
+    // each when the one before has left the wire, so they wait in the pty as in an output queue;
+    // once that queue holds PC_QUEUE bytes the pty's output is stopped (tcflow), so the PC's next
+    // write fails as on a full queue and it waits. The pty's packet mode reports the PC's output
+    // flushes; its rate and format are read from the slave at every wake-up.
+    PcLine seenLine = pcLine(pty.slave);
+    sim.pcSetLine(seenLine.rate, seenLine.format8N1, 0);
+    sim.pcSetFlowControl(seenLine.flowControl, 0);
+    bool stopped = false;
+
     bool running = true;
     bool linked = !opt.link.empty();
     while (running) {
-        sim.runUntil(simNow());
+        sim::SimTime now = simNow();
+        sim.runUntil(now);
         if (sim.vanished() && pty.master >= 0) {
             // The link goes first, so that whoever sees the hang-up no longer finds the port.
             if (linked)
@@ -434,47 +662,72 @@ int main(int argc, char** argv)
             linked = false;
             pty.close();
         }
-        // Wake for the next byte due, and at least every 20 ms.
-        int timeout = 20;
-        sim::SimTime next = sim.nextEventTime();
-        if (next != sim::NEVER) {
-            uint64_t dueMs = sim::ceilMs(next);
-            uint64_t nowMs = clock.nowMs() - startMs;
-            timeout = dueMs <= nowMs ? 0 : static_cast<int>(std::min<uint64_t>(20, dueMs - nowMs));
+        int pending = 0;
+        bool lineFree = true;
+        if (pty.master >= 0) {
+            PcLine line = pcLine(pty.slave);
+            if (line.rate != seenLine.rate || line.format8N1 != seenLine.format8N1)
+                sim.pcSetLine(line.rate, line.format8N1, now);
+            if (line.flowControl != seenLine.flowControl)
+                sim.pcSetFlowControl(line.flowControl, now);
+            seenLine = line;
+            // One packet: a flush report, or one byte behind its 0 status byte.
+            lineFree = sim.pcUnsent(now) == 0;
+            if (ioctl(pty.master, FIONREAD, &pending) != 0)
+                pending = 0;
+            uint8_t packet[2];
+            if (lineFree || pending == 0) {
+                ssize_t n = read(pty.master, packet, lineFree ? 2 : 1);
+                if (n >= 1 && packet[0] != TIOCPKT_DATA) {
+                    if (packet[0] & TIOCPKT_FLUSHWRITE)
+                        sim.pcDiscardUnsent(now);
+                } else if (n == 2) {
+                    sim.pcSend(packet[1], line.rate, now, line.format8N1);
+                    --pending;
+                }
+            }
+            lineFree = sim.pcUnsent(now) == 0;
+            const bool full = pending + static_cast<int>(sim.pcUnsent(now)) >= PC_QUEUE;
+            if (full != stopped && tcflow(pty.slave, full ? TCOOFF : TCOON) == 0)
+                stopped = full;
         }
+        // Wake for the next thing due: a byte's end, a reply to start; within 1 ms while a long
+        // byte is on the wire (the PC may cut it) and while the PC's queue is stopped (it may flush).
+        sim::SimTime next = sim.nextEventTime();
+        sim::SimTime limit = now + sim::fromMs(20);
+        if (!lineFree || stopped)
+            limit = now + sim::fromMs(1);
+        if (pending > 0 && lineFree)
+            limit = now;
+        next = std::min(next, limit);
+        const sim::SimTime wait = next > now ? next - now : 0;
+        timespec timeout{static_cast<time_t>(wait / 1000000000u), static_cast<long>(wait % 1000000000u)};
+        // The pty is watched only while its next packet can be taken, so unread bytes never spin.
         pollfd fds[2] = {{sigFd, POLLIN, 0}, {pty.master, POLLIN, 0}};
-        int nfds = pty.master >= 0 ? 2 : 1;
-        int r = poll(fds, static_cast<nfds_t>(nfds), timeout);
+        nfds_t nfds = pty.master >= 0 && lineFree && pending == 0 ? 2 : 1;
+        int r = ppoll(fds, nfds, &timeout, nullptr);
         if (r < 0 && errno != EINTR) {
-            std::perror("sorvik-sim: poll");
+            std::perror("sorvik-sim: ppoll");
             break;
         }
-        if (r <= 0)
-            continue;
-        if (fds[0].revents & POLLIN) {
+        if (r > 0 && (fds[0].revents & POLLIN)) {
             signalfd_siginfo si{};
             while (read(sigFd, &si, sizeof si) == static_cast<ssize_t>(sizeof si)) {
                 if (si.ssi_signo == SIGTERM || si.ssi_signo == SIGINT)
                     running = false;
-                else if (si.ssi_signo == SIGUSR1)
+                else if (si.ssi_signo == SIGUSR1) {
+                    // The operator puts the next device of the series in, then presses start.
+                    if (operations->socket.queued() > 0)
+                        operations->socket.insertNext();
                     sim.sendStartRequest(simNow());
+                }
                 else if (si.ssi_signo == SIGUSR2)
                     sim.vanish(simNow());
             }
         }
-        if (nfds == 2 && (fds[1].revents & POLLIN)) {
-            uint8_t buf[256];
-            ssize_t n = read(pty.master, buf, sizeof buf);
-            if (n > 0) {
-                // The rate the PC has set now is the rate these bytes were sent at.
-                PcLine line = pcLine(pty.slave);
-                sim::SimTime t = simNow();
-                sim.runUntil(t);
-                for (ssize_t i = 0; i < n; ++i)
-                    sim.pcSend(buf[i], line.rate, t, line.format8N1);
-            }
-        }
     }
+    if (stopped && pty.slave >= 0)
+        tcflow(pty.slave, TCOON);
 
     int status = 0;
     if (!opt.transcriptPath.empty() && !sim.transcript().writeTo(opt.transcriptPath)) {
@@ -483,6 +736,10 @@ int main(int argc, char** argv)
     }
     if (!opt.ramPath.empty() && !writeFile(opt.ramPath, sim.state().ram.dataImage())) {
         std::fprintf(stderr, "sorvik-sim: cannot write %s\n", opt.ramPath.c_str());
+        status = 1;
+    }
+    if (!opt.deviceOutPath.empty() && !writeFile(opt.deviceOutPath, sim.state().socket.contents)) {
+        std::fprintf(stderr, "sorvik-sim: cannot write %s\n", opt.deviceOutPath.c_str());
         status = 1;
     }
     if (linked)

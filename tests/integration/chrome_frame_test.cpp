@@ -293,6 +293,52 @@ TEST_F(ChromeTest, ControlBarReportsEnterAndLeaveAndClicks)
     EXPECT_EQ(dynamic_cast<TButtonGadget*>(bar->GadgetFromPoint({r.right + 2, r.top + 1})), nullptr);
 }
 
+TEST_F(ChromeTest, DisabledButtonShowsItsGlyphEtchedInGrey)
+{
+    auto* bar = new TControlBar(&frame);
+    bar->Insert(*new TButtonGadget(CM_OPTIONSVERIFY, CM_FILESELECTDEVICE));
+    bar->Insert(*new TButtonGadget(CM_OPTIONSVERIFY, CM_FILEDESIGNFILE));
+    frame.Insert(*bar, TDecoratedFrame::Top);
+    frame.disabled = {CM_FILEDESIGNFILE};
+    build();
+    frame.IdleAction(0);
+    auto* on = dynamic_cast<TButtonGadget*>(bar->GadgetWithId(CM_FILESELECTDEVICE));
+    auto* off = dynamic_cast<TButtonGadget*>(bar->GadgetWithId(CM_FILEDESIGNFILE));
+    ASSERT_TRUE(on && off && on->GetEnabled() && !off->GetEnabled());
+
+    const QImage glyph = on->GetGlyph().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = bar->GetHandle()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto shown = [&](TButtonGadget* g) {
+        const TRect r = g->GetBounds();
+        return shot.copy(r.left + (r.Width() - glyph.width()) / 2, r.top + (r.Height() - glyph.height()) / 2,
+                         glyph.width(), glyph.height());
+    };
+    EXPECT_EQ(shown(on), glyph) << "an enabled button shows its glyph as it is";
+
+    // Disabled: the glyph's shape in the shadow colour, its highlight one pixel down and right,
+    // the button face elsewhere; none of the glyph's own colours.
+    const QPalette pal = bar->GetHandle()->palette();
+    const QRgb background = glyph.pixel(0, 0);
+    const QImage etched = shown(off);
+    auto inGlyph = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < glyph.width() && y < glyph.height() && glyph.pixel(x, y) != background;
+    };
+    int shapePixels = 0;
+    for (int y = 0; y < glyph.height(); ++y) {
+        for (int x = 0; x < glyph.width(); ++x) {
+            QRgb want = pal.color(QPalette::Button).rgb();
+            if (inGlyph(x, y)) {
+                want = pal.color(QPalette::Dark).rgb();
+                ++shapePixels;
+            } else if (inGlyph(x - 1, y - 1)) {
+                want = pal.color(QPalette::Light).rgb();
+            }
+            ASSERT_EQ(etched.pixel(x, y), want) << "at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(shapePixels, 0);
+}
+
 TEST_F(ChromeTest, AcceleratorsFireWhileAnEditHasTheFocus)
 {
     auto* edit = new TEdit(client, 10001, "", 10, 10, 80, 20, 6);

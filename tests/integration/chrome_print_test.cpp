@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/pdf_text.h"
+
 namespace {
 
 // Draws like a window scaled to the page: an isotropic mapping of a 480 x 360 "window", clipped
@@ -84,14 +86,7 @@ private:
     TWindow& window_;
 };
 
-std::string pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    if (!p.waitForFinished(20000))
-        return {};
-    return p.readAllStandardOutput().toStdString();
-}
+using testsupport::pdfText;
 
 class PrintToPdf : public testing::Test {
 protected:

@@ -3,6 +3,8 @@
 // the size of the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QString>
 #include <QStringList>
 
@@ -196,6 +198,13 @@ TEST_P(EntryEarlyEnd, ShowsItsMessageAndEndsWithStatusOne)
     EXPECT_FALSE(inOrder(texts, {"END -> app.run ()"}));
     EXPECT_FALSE(inOrder(texts, {"  Post Initialize Message"}));
     EXPECT_EQ(GetApplicationObject(), nullptr);
+    // Nothing unwinds: the frame's destructor runs once, at the port count's end only.
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), " Start - Deleting TFrame"), c.port ? 0 : 1);
+    if (c.port) {
+        EXPECT_FALSE(inOrder(texts, {"  Device DB Loaded"}));
+    } else {
+        EXPECT_TRUE(inOrder(texts, {" Start - Deleting TFrame", " End - Deleting TFrame"}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, EntryEarlyEnd,

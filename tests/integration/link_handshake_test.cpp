@@ -147,9 +147,12 @@ TEST(LinkHandshakeFailure, ShownOnlyWhenAskedAndNoAbortIsUnderWay)
         if (c.answer)
             fresh.op.onDialog("MESSAGE_BOX").press(c.answer);
         fr->abortFlag = c.aborting ? 1 : 0;
+        platform::resetBeepCount();
         const uint64_t t0 = fresh.now();
         EXPECT_EQ(fr->connectTest(c.showError), 0) << c.name;
         fresh.expectMessages(c.shown, c.name);
+        // The beep goes with the prompt: none while an abort is under way.
+        EXPECT_EQ(platform::beepCount(), c.shown.empty() ? 0 : 1) << c.name;
         EXPECT_EQ(fr->abortFlag, c.abortAfter) << c.name;
         // Two tries of 50 ms, the query and a 2000 ms wait each; an abort ends them at once.
         if (!c.aborting) {

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -444,6 +445,41 @@ TEST_F(SetupFlow, AnAbortStopsAtTheNextBlockAndLeavesOtherFilesAlone)
         EXPECT_EQ(firstWasBegun ? got2 : got1, QByteArray("old")) << what;
     }
     EXPECT_TRUE(progman->commands.empty());
+}
+
+// Esc pressed while a compressed file expands is noticed at the start of the next file's turn: that
+// file's existing destination keeps what it held; it is not opened and emptied.
+TEST_F(SetupFlow, AnAbortNoticedBetweenFilesDoesNotEmptyTheNextDestination)
+{
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dest)));
+    spit(disk + "/PACKED.TX_", testsupport::szddCompress(testsupport::sampleBytes(2000, 20), QString::fromStdString(root)));
+    // The plain file must come second in the directory's order: pick a name that does.
+    std::string plain;
+    for (int i = 0; i < 100 && plain.empty(); ++i) {
+        const std::string name = "PLAIN" + std::to_string(i) + ".BIN";
+        spit(disk + "/" + name, testsupport::sampleBytes(1000, 30));
+        std::vector<std::string> order;
+        if (DIR* d = ::opendir(disk.c_str())) {
+            while (const dirent* e = ::readdir(d))
+                if (e->d_name[0] != '.' && std::string(e->d_name) != "sub")
+                    order.push_back(e->d_name);
+            ::closedir(d);
+        }
+        if (order.size() == 2 && order[0] == "PACKED.TX_")
+            plain = name;
+        else
+            QFile::remove(QString::fromStdString(disk + "/" + name));
+    }
+    ASSERT_FALSE(plain.empty()) << "no name that lists after the compressed file";
+    spit(dest + "/" + plain, "old");
+    answerDirectory();
+    op.onDialog("MSG_BOX").press(IDOK);
+    op.onDialog("STATUS_DIALOG").holdKey(VK_ESCAPE);
+    answerMessages(2);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(boxTexts()[boxTexts().size() - 2], "Sorvik Installation aborted");
+    EXPECT_EQ(slurp(dest + "/" + plain), QByteArray("old"));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(dest + "/PACKED.TXT")));
 }
 
 TEST_F(SetupFlow, WithoutAProgramManagerTheFilesStayAndNoReadmeIsOffered)

@@ -97,11 +97,11 @@ TEST(SimInProcess, ResetHandshakeAndAdapterThroughTheSeam)
     ASSERT_TRUE(dev->open());
     EXPECT_EQ(dev->baudRate(), 9600);
 
-    uint64_t t0 = platform::clock().nowMs();
+    uint64_t t0 = platform::clock().nowNs();
     EXPECT_EQ(resetPulse(*dev), sim::REPLY_ACK);
     // 10 ms of rate change, 25 ms of pulse until the PC's switch to 9600 ends it, 10 ms of boot,
-    // 0.2 ms of processing and 1.04 ms of answer: seen at the next tick.
-    EXPECT_EQ(platform::clock().nowMs() - t0, 47u);
+    // 0.2 ms of processing and 1.04 ms of answer: seen when it arrives, to the nanosecond.
+    EXPECT_EQ(platform::clock().nowNs() - t0, sim::fromMs(45) + 200000 + sim::byteTime(9600));
 
     std::vector<uint8_t> record;
     ASSERT_TRUE(handshake(*dev, &record));
@@ -203,7 +203,7 @@ TEST(SimInProcess, StartRequestAndGarblingOnThePcSide)
     bench.link.sendStartRequest();
     EXPECT_FALSE(dev->bytesAvailable());
     EXPECT_EQ(waitByte(*dev, 100), sim::START_REQUEST);
-    EXPECT_EQ(platform::clock().nowMs(), 102u);
+    EXPECT_EQ(platform::clock().nowNs(), sim::fromMs(100) + sim::byteTime(9600));
 
     // The PC listening at another rate gets a wrong value.
     dev->setBaudRate(19200);

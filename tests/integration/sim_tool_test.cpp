@@ -272,6 +272,9 @@ TEST_F(SimToolTest, CommandLine)
         {{"--firmware", "4.305"}, 2, ""},
         {{"--late-reply", "10:0"}, 2, ""},
         {{"--device", "/nonexistent/image.bin"}, 2, ""},
+        {{"--fail-ram-bank", "4"}, 2, ""},
+        {{"--pin-result", "256"}, 2, ""},
+        {{"--cal-pvsp", "65536"}, 2, ""},
     };
     for (const auto& c : cases) {
         SimProcess p;
@@ -280,4 +283,35 @@ TEST_F(SimToolTest, CommandLine)
         EXPECT_EQ(p.waitExit(5000), c.status) << c.args[0];
         EXPECT_EQ(line.rfind(c.out, 0), 0u) << c.args[0] << ": " << line;
     }
+}
+
+// The diagnostic and calibration options: a failing RAM bank, the pin-driver result, the readings.
+TEST_F(SimToolTest, DiagnosticAndCalibrationOptions)
+{
+    SimProcess p;
+    ASSERT_TRUE(p.start({"--fail-ram-bank", "3", "--pin-result", "0xE0", "--cal-pvcc", "0x0102", "--cal-pvpp=0x4800",
+                         "--adapter", "254"}));
+    const std::string path = p.firstLine(5000);
+    ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(setLine(fd, B9600));
+    writeBytes(fd, {'3', 1});
+    EXPECT_EQ(readBytes(fd, 2, 3000), (std::vector<uint8_t>{0x06, 0x24}));
+    writeBytes(fd, {'3', 2});
+    EXPECT_EQ(readBytes(fd, 2, 3000), (std::vector<uint8_t>{0x06, 0xE0}));
+    writeBytes(fd, {0x1B});
+    realClock.sleepMs(100);
+    for (const std::vector<uint8_t>& setup :
+         {std::vector<uint8_t>{'7', 0x00, 0x02, 0x7F}, std::vector<uint8_t>{'7', 0x01, 0x00, 0xAA}}) {
+        writeBytes(fd, setup);
+        EXPECT_EQ(readBytes(fd, 1, 3000), (std::vector<uint8_t>{0x06}));
+    }
+    writeBytes(fd, {':', 0});
+    EXPECT_EQ(readBytes(fd, 3, 3000), (std::vector<uint8_t>{0x06, 0x02, 0x01}));
+    writeBytes(fd, {':', 2});
+    EXPECT_EQ(readBytes(fd, 3, 3000), (std::vector<uint8_t>{0x06, 0x00, 0x48}));
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.waitExit(5000), 0);
+    close(fd);
 }

@@ -159,6 +159,21 @@ TEST_F(TransferDownload, EveryFormatLandsInProgrammerMemory)
     }
 }
 
+TEST_F(TransferDownload, TektronixBlockEndsAtItsFirstEndRecord)
+{
+    // A count-00 record (the format's own end record) before further records: the header announces
+    // the bytes that are sent, so the programmer answers at once instead of waiting for more.
+    const std::string tek = "/0000030301020306\n/00000000\n/0100100255555555555555555555555555555555A0\n";
+    const uint64_t t0 = bench().clock().nowMs();
+    EXPECT_EQ(frame->binaryDownload(file("e.tek", tek).c_str(), 1, 0), 1);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_LT(bench().clock().nowMs() - t0, 1000u);
+    ASSERT_EQ(transfer->writes.size(), 1u);
+    EXPECT_EQ(transfer->writes[0].length, 3u);
+    EXPECT_EQ(transfer->writes[0].status, 0);
+    EXPECT_EQ(ramAt(sim(), 0, 4), (Bytes{1, 2, 3, 0xFF}));
+}
+
 TEST_F(TransferDownload, ProgramFileAndFuseMap)
 {
     // The program file goes as text: every CR LF as one line feed.

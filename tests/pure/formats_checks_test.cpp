@@ -62,6 +62,8 @@ std::vector<LengthCase> lengthCases()
          "/02001003000102030405060708090A0B0C0D0E0F78\n/0100100255555555555555555555555555555555A0\n/0000000000\n",
          0x110},
         {"tektronix only an end record", FMT_TEK, "/0000000000\n", 0},
+        {"tektronix records after an end record do not count", FMT_TEK,
+         "/0000030301020306\n/00000000\n/0100100255555555555555555555555555555555A0\n", 3},
         {"bitstream title 0101 then 17 bits", FMT_RBT, "0101\n10101010 1010\n10101\n", 2},
         {"bitstream title only", FMT_RBT, "title 01010101 01010101", 0},
         {"bitstream blanks letters and CR LF ignored", FMT_RBT, "t\r\n1111x1111\r\n0000 a 0000\r\n", 2},

@@ -1,5 +1,5 @@
 // The end-to-end bench: the real sorvikw under Xvfb against sorvik-sim on a pty, in a program
-// directory of its own, driven with xdotool. Every step is bounded; every child is killed.
+// directory of its own, driven with xdotool. Every step is bounded; every child is stopped.
 //
 //   class MyE2E : public testsupport::E2EFixture {};
 //   TEST_F(MyE2E, X) { const std::string w = startAndWaitForTheProgrammer(app); key(w, "alt+f"); ... }
@@ -51,9 +51,13 @@ public:
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
+    // Asks politely first, so a program's own end removes its socket and lock file.
     void stop()
     {
         if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (process.waitForFinished(5000))
             return;
         process.kill();
         process.waitForFinished(3000);
@@ -224,10 +228,10 @@ protected:
 
     std::string trace() const { return slurp(prog + "/TRACE.TXT"); }
 
-    // Started with -T: the window is up and the first programmer search has ended.
-    std::string startAndWaitForTheProgrammer(Child& child)
+    // Started with -T (and more options): the window is up and the first programmer search has ended.
+    std::string startAndWaitForTheProgrammer(Child& child, const QStringList& options = {})
     {
-        startProgram(child, {"-T"});
+        startProgram(child, QStringList{"-T"} + options);
         std::string window;
         EXPECT_TRUE(waitFor(
             [&] {

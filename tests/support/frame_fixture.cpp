@@ -50,12 +50,15 @@ void copyDataFiles(const QString& to, bool database, bool others)
 FrameBench::FrameBench(FrameBenchSetup setup) : setup_(std::move(setup))
 {
     bench_ = std::make_unique<sim::InProcessBench>(setup_.sim);
+    transfers = sim::installTransferCommands(bench_->sim);
+    operations = sim::installOperationCommands(bench_->sim);
     if (!setup_.simulatorOnCom1)
         sim::installSimulatorPorts({nullptr, nullptr, nullptr, nullptr});
     platform::res::setModule(&sorvikwResources());
     platform::resetMessageQueue();
     platform::resetKeyState();
     platform::resetBeepCount();
+    platform::resetEarlyEnd();
 
     const QString d = dir_.path();
     copyDataFiles(d, setup_.database, setup_.dataFiles);
@@ -112,14 +115,17 @@ FrameBench::~FrameBench()
 int FrameBench::start()
 {
     app_ = std::make_unique<TApp>();
+    platform::resetEarlyEnd();
     const int status = platform::runCatchingExit([this] {
         app_->InitMainWindow();
+        if (platform::earlyEndStatus() >= 0)
+            return;
         if (TFrameWindow* w = app_->GetMainWindow()) {
             w->Create();
             w->Show(app_->nCmdShow);
         }
     });
-    return status;
+    return platform::earlyEndStatus() >= 0 ? platform::earlyEndStatus() : status;
 }
 
 TFrame* FrameBench::frame() const { return app_ ? app_->frame : nullptr; }

@@ -21,7 +21,9 @@
 
 #include "platform/messages.h"
 #include "sim/comports.h"
+#include "sim/operations.h"
 #include "sim/simulator.h"
+#include "sim/transfer.h"
 #include "support/operator.h"
 
 class TApp;
@@ -93,6 +95,10 @@ public:
     // ---- the bench ----
     sim::InProcessBench& bench() { return *bench_; }
     sim::Simulator& sim() { return bench_->sim; }
+    // The simulator answers the memory transfers and the device operations as the hardware does
+    // (a test may install its own over them).
+    std::shared_ptr<sim::TransferState> transfers;
+    std::shared_ptr<sim::OperationsState> operations;
     platform::VirtualClock& clock() { return bench_->clock; }
     std::string dir() const;  // the working directory (and program directory)
     // The trace file's contents ("" when none).

@@ -1,0 +1,13 @@
+// Setting a dialog's texts from the string table by a table of ids.
+#include "ui/dialogtexts.h"
+
+#include <QWidget>  // before the window headers, which keep a QPointer<QWidget>
+
+#include "app/frame.h"
+#include "platform/dialog.h"
+
+void setControlTexts(TDialog& dialog, const ControlText* texts, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        dialog.SetDlgItemText(texts[i].id, TFrame::getMsg(texts[i].messageId));
+}

@@ -1,0 +1,21 @@
+// Dialogs take the texts of their labels and buttons from the string table; each keeps a table of
+// control id and message id, set in one go.
+#pragma once
+
+#include <cstddef>
+
+class TDialog;
+
+struct ControlText {
+    int id;
+    int messageId;
+};
+
+// Sets every control of the table to its message's text.
+void setControlTexts(TDialog& dialog, const ControlText* texts, size_t count);
+
+template <size_t N>
+void setControlTexts(TDialog& dialog, const ControlText (&texts)[N])
+{
+    setControlTexts(dialog, texts, N);
+}
