@@ -62,6 +62,8 @@ public:
         copyText(profile.curDir, frame.appDir);
     }
     ~InProgramDir() { copyText(profile.curDir, kept_); }
+    // The directory the job's comes back as instead of the one it had.
+    void comeBackAs(const char* dir) { copyText(kept_, dir); }
     InProgramDir(const InProgramDir&) = delete;
     InProgramDir& operator=(const InProgramDir&) = delete;
 
@@ -215,6 +217,9 @@ void TFrame::loadProfile()
             profile.designFile[0] = '\0';
         } else if (binaryDownload(path.c_str(), 1, 0) == 1) {
             imageChecksum();
+            // A reload of the set-up (after a reset or a new link) reads the design file from the
+            // job's directory: it is to find the file that is in programmer RAM.
+            inProgramDir.comeBackAs(profile.designDir);
         } else {
             profile.designFile[0] = '\0';
         }

@@ -272,7 +272,6 @@ TEST_F(ProfileFiles, LoadSetsTheProgrammerUpWithDeviceOptionAndDesign)
 {
     file("JOB.PRO", profileText("ZRSELK", "ZRS256", designDir + "/TOP.MCS", "", "NO"));
     frame->resetMenu();
-    copyText(profile.curDir, designDir.c_str());
     answerFile("JOB.PRO");
     startRecording();
 
@@ -291,7 +290,14 @@ TEST_F(ProfileFiles, LoadSetsTheProgrammerUpWithDeviceOptionAndDesign)
     for (size_t i = 0; i < design.size(); ++i)
         EXPECT_EQ(sim().state().ram.dataAt(static_cast<uint32_t>(i)), design[i]) << i;
     EXPECT_STREQ(frame->profileName, "JOB.PRO");
+
+    // The design file's directory is the job's now, so a reload of the set-up sends it again.
     EXPECT_EQ(std::string(profile.curDir), designDir);
+    sim().state().ram.clear();
+    EXPECT_EQ(frame->reloadSetup(), 1);
+    EXPECT_STREQ(profile.designFile, "TOP.MCS");
+    for (size_t i = 0; i < design.size(); ++i)
+        EXPECT_EQ(sim().state().ram.dataAt(static_cast<uint32_t>(i)), design[i]) << i;
 }
 
 TEST_F(ProfileFiles, LoadWithoutDesignFileSendsOnlyTheSetUp)
