@@ -198,7 +198,7 @@ public:
     // Resets the job state, configures the gate array, loads the algorithm: 1 both loaded.
     short downloadGATRAandAlgo(const char* device);
     // The configuration file to use for a device, or "" (adapter question cancelled, id unread).
-    void processGatraFile(const char* device, char (&path)[128]);
+    void processGatraFile(const char* device, char (&path)[FILE_PATH_SIZE]);
     // The gate-array configuration exchange with a file: 1 configured.
     short reconfigureGATRA(const char* path);
 
@@ -389,7 +389,7 @@ public:
     char adapterName[20] = {};            // the socket adapter's name
     char operationName[20] = {};          // the latest device operation, for the lot summary
     char profileName[20] = {};            // name.ext of the latest profile
-    char profileDir[128] = {};            // directory of profile files
+    char profileDir[PATH_FIELD_SIZE] = {};            // directory of profile files
     short abortFlag = 0;                  // the running operation is to stop
     short inMenuSelect = 0;               // status help of a menu selection is running
     unsigned char adapterCode = 0;        // socket-adapter id from the programmer
@@ -413,7 +413,7 @@ public:
     GFDataFormat* gfDf = nullptr;         // data format, owned
     GFLineStatus* gfLs = nullptr;         // line status, owned
     short masterLoaded = 0;               // programmer RAM holds an image not from the design file
-    char appDir[128] = {};                // the program directory
+    char appDir[PATH_FIELD_SIZE] = {};                // the program directory
     uint16_t algoAddress = 0;             // programmer RAM address of the algorithm
     DeviceInfoRecord deviceInfo = {};     // the latest device-information reply
 

@@ -3,7 +3,7 @@
 #include "app/profile.h"
 
 char cmdLine[128];
-char startDir[128];
+char startDir[PATH_FIELD_SIZE];
 char argFile[128];
 char argDevice[128];
 short argTrace = 0;

@@ -3,9 +3,11 @@
 // decide where a text is cut; copy into them only with copyText (pure/textutil.h).
 #pragma once
 
+#include "pure/profile.h"
+
 // Command line and start-up.
 extern char cmdLine[128];    // the program's own path as started
-extern char startDir[128];   // directory of cmdLine without trailing separator: the program directory
+extern char startDir[PATH_FIELD_SIZE];  // the program directory, whole, without trailing separator
 extern char argFile[128];    // design file named with -F; "" when none
 extern char argDevice[128];  // device named with -D, upper case; "" when none
 extern short argTrace;       // 1 with -T: trace lines go to TRACE.TXT

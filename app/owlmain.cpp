@@ -51,7 +51,7 @@ int OwlMain(int argc, char** argv)
     argTrace = options.argTrace;
 
     // A directory too long for the buffer is not remembered: going back to a cut path would be wrong.
-    char workDir[128];
+    char workDir[PATH_FIELD_SIZE];
     const bool haveWorkDir = ::getcwd(workDir, sizeof workDir) != nullptr;
 
     dprint("START -> app.run ()");

@@ -207,14 +207,14 @@ void TFrame::removeToolTip()
 
 void TFrame::displayHelp(uint32_t context)
 {
-    char path[128];
+    char path[FILE_PATH_SIZE];
     helpFilePath(path, sizeof path, appDir);
     WinHelp(this, path, HELP_CONTEXT, context);
 }
 
 void TFrame::CmHelpSearch()
 {
-    char path[128];
+    char path[FILE_PATH_SIZE];
     helpFilePath(path, sizeof path, appDir);
     WinHelp(this, path, HELP_CONTENTS, 0);
     // A help request made with F1 on this item is used up like on every other item.

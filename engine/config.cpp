@@ -34,7 +34,7 @@ bool fileExists(const char* path)
 }
 
 // appDir, the separator and a file name.
-void programFile(const TFrame& f, char (&path)[128], const char* name)
+void programFile(const TFrame& f, char (&path)[FILE_PATH_SIZE], const char* name)
 {
     copyText(path, f.appDir);
     appendText(path, "/");
@@ -76,10 +76,10 @@ short TFrame::downloadGATRAandAlgo(const char* device)
     drawQuantity();
     drawDeviceArea();
 
-    char algoPath[128];
+    char algoPath[FILE_PATH_SIZE];
     programFile(*this, algoPath, getDeviceAlgo(device));
     appendText(algoPath, ".ALG");
-    char configPath[128];
+    char configPath[FILE_PATH_SIZE];
     processGatraFile(device, configPath);
 
     openScale(getFileLength(algoPath, getFileFormat(algoPath)) + getFileLength(configPath, getFileFormat(configPath)));
@@ -102,7 +102,7 @@ short TFrame::downloadGATRAandAlgo(const char* device)
     return result;
 }
 
-void TFrame::processGatraFile(const char* device, char (&path)[128])
+void TFrame::processGatraFile(const char* device, char (&path)[FILE_PATH_SIZE])
 {
     path[0] = '\0';
     const char* name = device ? device : "";

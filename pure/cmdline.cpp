@@ -5,23 +5,24 @@
 
 #include "pure/textutil.h"
 
-void programDirectory(const char* path, char* dir, int size)
+bool programDirectory(const char* path, char* dir, int size)
 {
     if (size <= 0)
-        return;
+        return false;
     dir[0] = '\0';
     if (path == nullptr)
-        return;
+        return true;
     const char* slash = std::strrchr(path, '/');
     if (slash == nullptr)
-        return;
+        return true;
     // Everything before the last separator: the separator itself is the "trailing backslash" that
     // the directory part loses.
-    size_t n = static_cast<size_t>(slash - path);
+    const size_t n = static_cast<size_t>(slash - path);
     if (n >= static_cast<size_t>(size))
-        n = static_cast<size_t>(size) - 1;
+        return false;
     std::memcpy(dir, path, n);
     dir[n] = '\0';
+    return true;
 }
 
 StartOptions parseCommandLine(int argc, const char* const* argv)

@@ -2,9 +2,11 @@
 // Parsing is a pure function of the arguments so that it can be checked without starting anything.
 #pragma once
 
+#include "pure/profile.h"
+
 struct StartOptions {
-    char cmdLine[128] = "";    // the program's own path (cut to 127 characters)
-    char startDir[128] = "";   // the directory of cmdLine, without trailing '/'
+    char cmdLine[128] = "";               // the program's own path (cut to 127 characters)
+    char startDir[PATH_FIELD_SIZE] = "";  // the directory of the program's path, whole, without trailing '/'
     char argFile[128] = "";    // -F: the rest of the argument; "" when none
     char argDevice[128] = "";  // -D: the rest of the argument, upper case; "" when none
     short argTrace = 0;        // 1 with -T
@@ -12,8 +14,9 @@ struct StartOptions {
 
 // The directory part of a program path without its trailing '/': "/opt/sorvik/sorvikw" gives
 // "/opt/sorvik", "/sorvikw" gives "" (the root, as a drive alone would be), "sorvikw" gives "".
-// The result is cut to size - 1 characters.
-void programDirectory(const char* path, char* dir, int size);
+// A directory that does not fit in size - 1 characters is not cut into another one: the result
+// is then "" and the return value false.
+bool programDirectory(const char* path, char* dir, int size);
 
 // Reads argv as the program entry does. argv[0] is the program's path as started (the caller may
 // have made it absolute); every later argument is an option or ignored:

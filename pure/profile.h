@@ -3,9 +3,17 @@
 // a profile is created. Texts keep their sizes; copy into them only with copyText (pure/textutil.h).
 #pragma once
 
+#include <cstddef>
+
+// A directory held whole: as long as the system lets a path be (PATH_MAX). No file format and no
+// screen field depends on the width of the directory fields, so they are never cut into another path.
+constexpr size_t PATH_FIELD_SIZE = 4096;
+// A directory, the separator and a file name of the program's (at most 19 characters).
+constexpr size_t FILE_PATH_SIZE = PATH_FIELD_SIZE + 32;
+
 struct Profile {
-    char designDir[128];       // directory of the design file named in a profile, no trailing separator
-    char curDir[128];          // directory of the last file chosen in a file dialog
+    char designDir[PATH_FIELD_SIZE];  // directory of the design file named in a profile, no trailing separator
+    char curDir[PATH_FIELD_SIZE];     // directory of the last file chosen in a file dialog
     char designFile[20];       // name.ext of the design file in programmer RAM, "MASTER LOADED", or ""
     short isPld;               // 0 for the serial-PROM family, 1 for the others
     char family[20];           // family of the selected device

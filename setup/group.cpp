@@ -155,7 +155,9 @@ int TFrame::createGroup()
         char argument[COMMAND_SIZE];
         copyText(itemName, getMsg(item.nameId));
         argument[0] = '\0';
+        bool fits = true;
         if (item.throughNotepad) {
+            fits = windir[0] != '\0';  // a Windows directory too long for its buffer names no viewer
             appendText(argument, windir);
             appendText(argument, "/");
             appendText(argument, getMsg(MSG_NOTEPAD));
@@ -163,7 +165,7 @@ int TFrame::createGroup()
         }
         appendText(argument, destDir);
         appendText(argument, "/");
-        const bool fits = appendText(argument, item.file);
+        fits = appendText(argument, item.file) && fits;
         sendCommand(getMsg(MSG_CMD_REPLACEITEM), itemName);
         if (fits)
             sendCommand(getMsg(MSG_CMD_ADDITEM), argument, itemName);

@@ -19,7 +19,7 @@ namespace {
 
 // curDir, the separator and designFile: where the design file in programmer RAM is read from.
 // False when the path does not fit: cut, it would name another file.
-bool designPath(char (&path)[128])
+bool designPath(char (&path)[FILE_PATH_SIZE])
 {
     return copyText(path, filerules::joinPath(profile.curDir, profile.designFile).c_str());
 }
@@ -58,7 +58,7 @@ short TFrame::autoDownload(const char* path)
     }
     copyText(profile.designFile, name.c_str());
     copyText(profile.curDir, dir.c_str());
-    char full[128];
+    char full[FILE_PATH_SIZE];
     designPath(full);
     const short result = binaryDownload(full, 1, 0);
     if (result == 1) {
@@ -85,7 +85,7 @@ short TFrame::reloadSetup()
         drawDeviceArea();
         return 1;
     }
-    char full[128];
+    char full[FILE_PATH_SIZE];
     if (designPath(full)) {
         result = binaryDownload(full, 1, 0);
     } else {

@@ -116,6 +116,8 @@ struct SocketOptions {
 
 // The PC's output queue as a UART driver gives it (the kit asks for 256 bytes).
 constexpr int PC_QUEUE = 256;
+// Bytes handed to the line at once: the one on the wire and the one behind it.
+constexpr size_t LINE_AHEAD = 2;
 
 struct Options {
     SocketOptions socket;
@@ -671,8 +673,10 @@ int main(int argc, char** argv)
             if (line.flowControl != seenLine.flowControl)
                 sim.pcSetFlowControl(line.flowControl, now);
             seenLine = line;
-            // One packet: a flush report, or one byte behind its 0 status byte.
-            lineFree = sim.pcUnsent(now) == 0;
+            // One packet: a flush report, or one byte behind its 0 status byte. Like a UART's
+            // holding register, one byte waits behind the one on the wire, so that the next starts
+            // the moment the last ends, whenever this loop wakes.
+            lineFree = sim.pcUnsent(now) < LINE_AHEAD;
             if (ioctl(pty.master, FIONREAD, &pending) != 0)
                 pending = 0;
             uint8_t packet[2];
@@ -686,7 +690,7 @@ int main(int argc, char** argv)
                     --pending;
                 }
             }
-            lineFree = sim.pcUnsent(now) == 0;
+            lineFree = sim.pcUnsent(now) < LINE_AHEAD;
             const bool full = pending + static_cast<int>(sim.pcUnsent(now)) >= PC_QUEUE;
             if (full != stopped && tcflow(pty.slave, full ? TCOOFF : TCOON) == 0)
                 stopped = full;

@@ -171,9 +171,10 @@ inline std::unique_ptr<TFrame> makeFrame(const std::string& ptyPath)
     copyText(startDir, programDir().c_str());
     platform::res::setModule(&sorvikwResources());
     std::unique_ptr<TFrame> frame;
+    platform::resetEarlyEnd();
     const int exitStatus = platform::runCatchingExit(
         [&] { frame = std::make_unique<TFrame>(nullptr, nullptr, nullptr, false); });
-    if (exitStatus != -1)
+    if (exitStatus != -1 || platform::earlyEndStatus() >= 0)
         return nullptr;
     return frame;
 }

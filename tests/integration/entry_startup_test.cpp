@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +19,9 @@
 #include "app/frame.h"
 #include "app/globals.h"
 #include "app/mainwindow.h"
+#include "app/profile.h"
+#include "app/statushelp.h"
+#include "pure/textutil.h"
 #include "support/frame_fixture.h"
 #include "support/trace_checks.h"
 #include "platform/application.h"
@@ -168,6 +174,36 @@ TEST(EntryStartup, RetryFindsAProgrammerThatCameBack)
     EXPECT_FALSE(b.quitTaken());
     EXPECT_EQ(b.bench().link.pcBaudRate(), 38400);
     EXPECT_STRNE(b.frame()->firmwareVersion, "");
+}
+
+// A program directory longer than the Part-sized fields: held whole, so the settings, the help
+// file and the configuration and algorithm files are found where the program lies.
+TEST(EntryStartup, ALongProgramDirectoryIsHeldWhole)
+{
+    FrameBench b;
+    const QString longDir = QString::fromStdString(b.dir()) + "/" + QString(150, 'p') + "/" + QString(60, 'q');
+    ASSERT_TRUE(QDir().mkpath(longDir));
+    for (const QFileInfo& fi : QDir(QString::fromStdString(b.dir())).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(fi.filePath(), longDir + "/" + fi.fileName()));
+    const std::string dir = longDir.toStdString();
+    copyText(startDir, dir.c_str());
+    ASSERT_EQ(b.start(), -1);
+    ASSERT_TRUE(b.runStartup());
+    TFrame* f = b.frame();
+    EXPECT_EQ(std::string(f->appDir), dir);
+    EXPECT_EQ(std::string(profile.curDir), dir);
+
+    profile.commPort = 0;
+    profile.baudRate = 19200;
+    ASSERT_EQ(f->writeIniFile("SORVIK.INI"), 1);
+    EXPECT_TRUE(QFile::exists(longDir + "/SORVIK.INI"));
+    char help[FILE_PATH_SIZE];
+    ASSERT_TRUE(helpFilePath(help, sizeof help, f->appDir));
+    EXPECT_EQ(std::string(help), dir + "/SORVIKW.HLP");
+    // The device's configuration and algorithm come from the program directory.
+    EXPECT_EQ(f->autoSelect("ZRS128"), 1);
+    EXPECT_TRUE(b.sim().state().gateArray.configured);
+    EXPECT_TRUE(b.sim().state().algorithmFile.loaded);
 }
 
 // Early ends, each before the message loop: a message box without owner and exit status 1.

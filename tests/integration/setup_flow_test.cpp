@@ -563,6 +563,29 @@ TEST_F(SetupFlow, DdeStartUpFailuresEndTheProgramAtOnce)
     EXPECT_EQ(op.seen().size(), 2u) << "no directory dialog after a DDE failure";
 }
 
+// With a long Windows directory and destination the readme item's command and the readme's command
+// line no longer fit their buffers: they are left out rather than sent cut; the rest goes on.
+TEST_F(SetupFlow, CommandsTooLongForTheirBuffersAreNotSentCut)
+{
+    layOutDisk();
+    const std::string longWindir = root + "/" + std::string(130 - root.size() - 1, 'w');
+    const std::string longDest = root + "/" + std::string(79 - root.size() - 1, 'd');
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(longWindir)));
+    EnvSetting windirSetting("SORVIK_WINDIR", longWindir);
+    const std::string seen = root + "/viewer-args.txt";
+    spit(root + "/viewer.sh", QByteArray::fromStdString("#!/bin/sh\necho \"$@\" > " + seen + "\n"));
+    ::chmod((root + "/viewer.sh").c_str(), 0755);
+    answerDirectory(longDest);
+    op.onDialog("STATUS_DIALOG");
+    op.onDialog("MSG_BOX").press(IDOK);
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(progman->commands.size(), 8u);
+    EXPECT_EQ(progman->commands.back(), "[ReplaceItem(Programmer Read Me)]");
+    EXPECT_EQ(progman->commands[4], "[AddItem(" + longDest + "/sorvikw," + kGroup + ")]");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(seen))) << "the viewer was started with a cut line";
+}
+
 TEST_F(SetupFlow, YesToTheReadmeQuestionOpensItInTheTextViewer)
 {
     layOutDisk();

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         CmdCase{"ValueIsInTheSameArgument", {P, "-F", "x.mcs"}, "/opt/sorvik", "", "", 0}),
     [](const testing::TestParamInfo<CmdCase>& info) { return std::string(info.param.name); });
 
-TEST(CommandLineLimits, LongTextsAreCutTo127Characters)
+TEST(CommandLineLimits, LongTextsAreCutButTheProgramDirectoryIsWhole)
 {
     const std::string longName(300, 'n');
     const std::string dir = "/" + std::string(200, 'd');
@@ -76,7 +76,15 @@ TEST(CommandLineLimits, LongTextsAreCutTo127Characters)
     EXPECT_EQ(std::string(o.argFile), longName.substr(0, 127));
     EXPECT_EQ(std::string(o.argDevice), std::string(127, 'N'));
     EXPECT_EQ(std::string(o.cmdLine), (dir + "/sorvikw").substr(0, 127));
-    EXPECT_EQ(std::string(o.startDir), dir.substr(0, 127));
+    // Cut, the program directory would name another directory, where nothing is found.
+    EXPECT_EQ(std::string(o.startDir), dir);
+
+    // One the field cannot hold is refused whole, never cut.
+    char small[8];
+    EXPECT_TRUE(programDirectory("/abcdef/x", small, sizeof small));
+    EXPECT_STREQ(small, "/abcdef");
+    EXPECT_FALSE(programDirectory("/abcdefg/x", small, sizeof small));
+    EXPECT_STREQ(small, "");
 }
 
 // The trace lines: stamp, text and CR LF, appended in the current directory, only with -T.

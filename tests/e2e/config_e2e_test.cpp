@@ -1,0 +1,92 @@
+// The real program set up from its command line: sorvikw -D<serial PROM> -F<Intel file> under
+// Xvfb against sorvik-sim on a pty configures the programmer for the device, loads its algorithm
+// and downloads the file, so that the simulator's RAM afterwards holds the file's data; File > Exit
+// then ends the program with status 0.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "pure/hexwriter.h"
+#include "support/e2e_fixture.h"
+#include "support/trace_checks.h"
+
+namespace {
+
+using testsupport::slurp;
+using testsupport::waitFor;
+
+// Bytes a process has read so far (all its descriptors), -1 when unknown.
+long long bytesRead(qint64 pid)
+{
+    const std::string io = slurp(QStringLiteral("/proc/%1/io").arg(pid));
+    const size_t at = io.find("rchar: ");
+    return at == std::string::npos ? -1 : std::stoll(io.substr(at + 7));
+}
+
+class ConfigE2E : public testsupport::E2EFixture {};
+
+TEST_F(ConfigE2E, CommandLineDeviceAndFileReachTheProgrammer)
+{
+    // 4 KB of data in Intel records, from address 0.
+    std::vector<uint8_t> data(4096);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+    std::string hex;
+    for (size_t i = 0; i < data.size(); i += 16)
+        hex += formats::intelRecord(0, static_cast<uint16_t>(i), data.data() + i, 16);
+    hex += ":00000001FF";
+    const QString design = tmp.filePath("designs/Board.mcs");
+    ASSERT_TRUE(QDir().mkpath(tmp.filePath("designs")));
+    QFile out(design);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(hex.data(), static_cast<qint64>(hex.size()));
+    out.close();
+
+    const QString ram = tmp.filePath("ram.bin");
+    startSimulator({"--transcript", tmp.filePath("transcript.txt"), "--ram", ram});
+    const std::string window = startAndWaitForTheProgrammer(app, {"-DZRS256", "-F" + design});
+    ASSERT_FALSE(window.empty());
+
+    // The set-up and the download are done once the line has been quiet for a while after at least
+    // the configuration, the algorithm and the data have crossed it.
+    const long long expected = QFile(prog + "/ZRSXXX.GTR").size() + QFile(prog + "/ZRSALG1.ALG").size() +
+                               static_cast<long long>(data.size());
+    long long last = -1;
+    uint64_t quietSince = testsupport::nowMs();
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const long long now = bytesRead(sim.process.processId());
+            if (now != last) {
+                last = now;
+                quietSince = testsupport::nowMs();
+            }
+            return now >= expected && testsupport::nowMs() - quietSince > 1500;
+        },
+        60000))
+        << "the simulator read " << last << " bytes";
+
+    xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
+    keys({"alt+f", "x"}, 300);
+    ASSERT_TRUE(app.finished(20000)) << "still running after File > Exit";
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0);
+
+    stopSimulator();
+    const std::string image = slurp(ram);
+    ASSERT_GE(image.size(), data.size());
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), reinterpret_cast<const uint8_t*>(image.data())))
+        << "RAM does not hold the file's data";
+    const std::string transcript = slurp(tmp.filePath("transcript.txt"));
+    EXPECT_NE(transcript.find("gate array configured with ZRSXXX"), std::string::npos);
+    EXPECT_NE(transcript.find("algorithm ZRSALG1"), std::string::npos);
+    EXPECT_EQ(transcript.find("violation"), std::string::npos) << transcript.substr(0, 4000);
+    EXPECT_NE(trace().find("gatraFile->" + prog.toStdString() + "/ZRSXXX.GTR"), std::string::npos);
+}
+
+}  // namespace
