@@ -5,6 +5,7 @@
 // The configuration goes out with flow control off (the programmer cannot signal while its gate
 // array is being loaded), so every way out of the exchange switches it back on. The whole set-up
 // runs with noPump: Esc is watched, nothing else is dispatched, so no command can start under it.
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 

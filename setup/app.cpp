@@ -32,7 +32,6 @@ unsigned char fileBuf[FILE_BUF_SIZE];
 namespace {
 
 constexpr const char README_NAME[] = "README.TXT";
-constexpr int KIND_WARNING = 1;
 constexpr unsigned long OVERWRITE_PAUSE_MS = 500;
 
 std::string homeDirectory()
@@ -155,17 +154,16 @@ int TFrame::messageBox(const char* text, int kind)
 
 int TFrame::messageDialog(const char* text, int kind)
 {
-    auto* dialog = new TMessageDialog(this, "MESSAGE_BOX", text, kind);
-    const int result = dialog->Execute();
-    dialog->Destroy(IDCANCEL);
-    delete dialog;
-    UpdateWindow();
-    return result;
+    return runModal(new TMessageDialog(this, "MESSAGE_BOX", text, kind));
 }
 
 int TFrame::msgBox(const char* text)
 {
-    auto* dialog = new TMsgBoxDialog(this, "MSG_BOX", text);
+    return runModal(new TMsgBoxDialog(this, "MSG_BOX", text));
+}
+
+int TFrame::runModal(TDialog* dialog)
+{
     const int result = dialog->Execute();
     dialog->Destroy(IDCANCEL);
     delete dialog;

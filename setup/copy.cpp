@@ -25,7 +25,6 @@ namespace setupapp {
 namespace {
 
 constexpr const char PIF_NAME[] = "svsetup.pif";
-constexpr int KIND_WARNING = 1;
 constexpr unsigned long GAUGE_SHOWN_MS = 1000;
 constexpr int GAUGE_MARGIN = 2;
 

@@ -24,6 +24,7 @@ constexpr size_t FILE_BUF_SIZE = 31744;  // one block of a plain copy
 constexpr size_t WINDIR_SIZE = 144;      // Windows directory, group-file path, readme command line
 constexpr size_t COMMAND_SIZE = 256;     // one Program Manager command
 constexpr size_t GROUP_NAME_SIZE = 128;  // group and item names
+constexpr int KIND_WARNING = 1;          // the message box with the exclamation icon
 
 class TFrame;
 
@@ -127,6 +128,8 @@ public:
     DECLARE_RESPONSE_TABLE(TFrame);
 
 private:
+    // Runs the dialog modally, deletes it and repaints the frame; the dialog's result.
+    int runModal(TDialog* dialog);
     // Formats one command and sends it as one execute transaction; the answer is not looked at.
     void sendCommand(const char* format, const char* first, const char* second = nullptr);
     // The DDE messages: the system message box with the frame's caption.

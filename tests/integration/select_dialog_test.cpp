@@ -26,8 +26,10 @@
 
 namespace {
 
-// Entry 1 and 3 begin alike, ZRCMIDF comes before ZRCMID, and the last part number has 15 characters.
+// The first part number does not begin with the prefix, entries 2 and 4 begin alike, ZRCMIDF comes
+// before ZRCMID, and the last part number has 15 characters.
 const char DATABASE[] =
+    "ZRSELK  XS100     ZRSALG1   8187\n"
     "ZRSELK  ZRS64     ZRSALG1   8187\n"
     "ZRSELK  ZRS1024   ZRSALG2   131072\n"
     "ZRBREM  ZRBSML    ZRBALG1   8192\n"
@@ -35,7 +37,7 @@ const char DATABASE[] =
     "ZRCADW  ZRCMIDF   ZRCALG2   11520\n"
     "ZRCADW  ZRCMID    ZRCALG2   11520\n"
     "ZRCADW  ZRCABCDEFGHIJKL ZRCALG1 4608\n";
-const std::vector<std::string> PARTS{"ZRS64", "ZRS1024", "ZRBSML", "ZRS1040", "ZRCMIDF", "ZRCMID", "ZRCABCDEFGHIJKL"};
+const std::vector<std::string> PARTS{"XS100", "ZRS64", "ZRS1024", "ZRBSML", "ZRS1040", "ZRCMIDF", "ZRCMID", "ZRCABCDEFGHIJKL"};
 
 constexpr int EDIT = IDC_SELECT_EDIT;
 constexpr int LIST = IDC_SELECT_LIST;
@@ -120,6 +122,7 @@ TEST_F(SelectDialogTest, OpensWithThePrefixAndEveryPartNumber)
         .press(IDCANCEL);
     EXPECT_EQ(f->selectDevice(1), IDCANCEL);
     EXPECT_EQ(opened.edit, "ZR");
+    // The prefix the dialog puts there itself starts no search.
     EXPECT_EQ(opened.selected, 0);
     EXPECT_EQ(opened.caretStart, 2);
     EXPECT_EQ(opened.caretEnd, 2);
@@ -142,13 +145,13 @@ TEST_F(SelectDialogTest, TheListFollowsWhatIsTyped)
         const char* edit;
         int selected;
     } cases[] = {
-        {"S10", "ZRS10", 1},            // entries 1 and 3 begin so: the first
-        {"S104", "ZRS104", 3},
-        {"S104X", "ZRS104X", 3},        // no part number begins so: the selection stays
-        {"CMID", "ZRCMID", 4},          // ZRCMIDF comes first
-        {"b", "ZRB", 2},                // typed letters are capitals
+        {"S10", "ZRS10", 2},            // entries 2 and 4 begin so: the first
+        {"S104", "ZRS104", 4},
+        {"S104X", "ZRS104X", 4},        // no part number begins so: the selection stays
+        {"CMID", "ZRCMID", 5},          // ZRCMIDF comes first
+        {"b", "ZRB", 3},                // typed letters are capitals
         {"X", "ZRX", 0},
-        {"CABCDEFGHIJKLMN", "ZRCABCDEFGHIJK", 6},  // the edit takes 14 characters
+        {"CABCDEFGHIJKLMN", "ZRCABCDEFGHIJK", 7},  // the edit takes 14 characters
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -163,10 +166,10 @@ TEST_F(SelectDialogTest, TheListFollowsWhatIsTyped)
 TEST_F(SelectDialogTest, AClickedEntryGoesIntoTheEditWithoutASearch)
 {
     Look clicked;
-    b.op.onDialog("SELECT_DEVICE_DIALOG").selectItem(LIST, 5).then([&](TDialog& d) { clicked = look(d); }).press(IDCANCEL);
+    b.op.onDialog("SELECT_DEVICE_DIALOG").selectItem(LIST, 6).then([&](TDialog& d) { clicked = look(d); }).press(IDCANCEL);
     f->selectDevice(1);
     EXPECT_EQ(clicked.edit, "ZRCMID");
-    EXPECT_EQ(clicked.selected, 5);
+    EXPECT_EQ(clicked.selected, 6);
 }
 
 TEST_F(SelectDialogTest, OkAndDoubleClickChooseFromTheList)
@@ -177,11 +180,11 @@ TEST_F(SelectDialogTest, OkAndDoubleClickChooseFromTheList)
         const char* chosen;
     } cases[] = {
         {"untouched prefix", [](auto& s) { s.press(IDOK); }, "ZRS64"},
-        {"empty edit", [](auto& s) { s.setText(EDIT, "").press(IDOK); }, "ZRS64"},
+        {"empty edit", [](auto& s) { s.setText(EDIT, "").press(IDOK); }, "XS100"},
         {"typed prefix takes the highlighted entry", [](auto& s) { s.type(EDIT, "cmid").press(IDOK); }, "ZRCMIDF"},
         {"14 characters choose the 15-character part number", [](auto& s) { s.type(EDIT, "CABCDEFGHIJK").press(IDOK); },
          "ZRCABCDEFGHIJKL"},
-        {"double click", [](auto& s) { s.doubleClickItem(LIST, 5); }, "ZRCMID"},
+        {"double click", [](auto& s) { s.doubleClickItem(LIST, 6); }, "ZRCMID"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
