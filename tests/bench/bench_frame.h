@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -50,19 +51,35 @@ inline double processCpuSeconds()
 
 inline double wallSeconds() { return static_cast<double>(platform::clock().nowMs()) / 1000.0; }
 
-// CPU over wall time between start() and percent().
+// Context switches of all the process's threads so far: each time one went to sleep and was woken
+// (or was preempted).
+inline long contextSwitches()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_nvcsw + u.ru_nivcsw;
+}
+
+// CPU over wall time, and wake-ups per second, between start() and the readings.
 struct CpuMeter {
     double cpu0 = 0, wall0 = 0;
+    long switches0 = 0;
     void start()
     {
         cpu0 = processCpuSeconds();
         wall0 = wallSeconds();
+        switches0 = contextSwitches();
     }
     double wall() const { return wallSeconds() - wall0; }
     double percent() const
     {
         const double w = wall();
         return w > 0 ? 100.0 * (processCpuSeconds() - cpu0) / w : 0.0;
+    }
+    double wakeupsPerSecond() const
+    {
+        const double w = wall();
+        return w > 0 ? static_cast<double>(contextSwitches() - switches0) / w : 0.0;
     }
 };
 
