@@ -19,6 +19,7 @@
 #include "pure/profilefile.h"
 #include "pure/filerules.h"
 #include "ui/profiledialogs.h"
+#include "ui/progdialogs.h"
 
 #include <cstring>
 #include <string>
@@ -85,7 +86,33 @@ bool withProfileExtension(char (&name)[20])
     return true;
 }
 
+bool isCpld(const char* device)
+{
+    return filerules::familyKind(1, TFrame::getDeviceFamily(device)) == filerules::FamilyKind::Cpld;
+}
+
 }  // namespace
+
+void TFrame::createProfile()
+{
+    const Profile saved = profile;
+    for (;;) {
+        if (selectDevice(1) != IDOK)
+            break;
+        if (profileOptions() != IDOK)
+            break;
+        if (isCpld(profile.device) && profile.secureOption != profilefile::SECURE_NONE)
+            if (runOptionDialog(*this, new TSecureVeskDialog(this, "SECURE_VESK_DIALOG")) != IDOK)
+                break;
+        if (openFile(1) != IDOK)
+            break;
+        copyText(profile.designDir, profile.curDir);
+        if (saveProfile() != SAVE_PROFILE_CHANGE)
+            break;
+    }
+    profile = saved;
+    drawDeviceArea();
+}
 
 short TFrame::saveProfile()
 {

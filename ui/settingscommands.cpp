@@ -35,6 +35,13 @@ void TFrame::CmFileProfileLoad()
     loadProfile();
 }
 
+void TFrame::CmFileProfileCreate()
+{
+    if (!commandMayRun(*this, PROFILE_SHAPE))
+        return;
+    createProfile();
+}
+
 void TFrame::CmFileProfileDelete()
 {
     if (!commandMayRun(*this, PROFILE_SHAPE))
