@@ -407,6 +407,127 @@ INSTANTIATE_TEST_SUITE_P(
                    MSG_INVALID_FORMAT, "ZRS128", "", true}),
     [](const testing::TestParamInfo<BadProfile>& info) { return std::string(info.param.name); });
 
+// ---- creating ----
+
+// What the operator answers in one pass of profile creation; "" ends the pass there with Cancel.
+struct CreatePass {
+    std::string device;      // typed in the device dialog
+    bool secure;             // the option dialog's second choice
+    int veskChoice;          // the CPLD family's kind of security (radio id), 0 when not asked
+    std::string designFile;  // typed in the design-file dialog
+    int summary;             // the summary's button
+    std::string saveAs;      // typed in the save dialog
+};
+
+class ProfileCreate : public ProfileFiles {
+public:
+    void SetUp() override
+    {
+        ProfileFiles::SetUp();
+        if (HasFatalFailure())
+            return;
+        file("designs/B.JED", "x");
+        file("designs/A.PRG", "x");
+        // The job in the programmer before: a serial PROM with its design file.
+        serialPromJob();
+        copyText(profile.curDir, designDir.c_str());
+        profile.passCount = 3;
+        before = profile;
+    }
+
+    void answer(const CreatePass& p)
+    {
+        auto& device = bench().op.onDialog("SELECT_DEVICE_DIALOG");
+        if (p.device.empty()) {
+            device.press(IDCANCEL);
+            return;
+        }
+        device.setText(IDC_SELECT_EDIT, p.device).press(IDOK);
+        auto& option = bench().op.onDialog("FEATURE_DIALOG");
+        if (p.secure)
+            option.check(IDC_FEATURE_SECOND);
+        if (p.veskChoice < 0) {
+            option.press(IDCANCEL);
+            return;
+        }
+        option.press(IDOK);
+        if (p.veskChoice > 0)
+            bench().op.onDialog("SECURE_VESK_DIALOG").check(p.veskChoice).press(IDOK);
+        answerFile(p.designFile);
+        if (p.designFile.empty())
+            return;
+        bench().op.onDialog("SAVE_PROFILE_DIALOG").press(p.summary);
+        if (p.summary == IDOK)
+            answerFile(p.saveAs);
+    }
+
+    // The job is the one before creation, and nothing went to the programmer.
+    void expectJobUnchanged()
+    {
+        EXPECT_STREQ(profile.device, before.device);
+        EXPECT_STREQ(profile.family, before.family);
+        EXPECT_EQ(profile.isPld, before.isPld);
+        EXPECT_STREQ(profile.designFile, before.designFile);
+        EXPECT_STREQ(profile.designDir, before.designDir);
+        EXPECT_STREQ(profile.curDir, before.curDir);
+        EXPECT_EQ(profile.resetPolarity, before.resetPolarity);
+        EXPECT_EQ(profile.secureOption, before.secureOption);
+        EXPECT_EQ(profile.passCount, before.passCount);
+        EXPECT_TRUE(beyondHandshake().empty());
+    }
+
+    Profile before{};
+};
+
+TEST_F(ProfileCreate, TheWholeSequenceWritesTheProfileAndLeavesTheJob)
+{
+    answer({"ZRCMID", true, IDC_VESK_READ, designDir + "/B.JED", IDOK, "CPLD"});
+    startRecording();
+    frame->createProfile();
+
+    EXPECT_EQ(readBytes(path("CPLD.PRO")), profileText("ZRCADW", "ZRCMID", designDir + "/B.JED", "READ", ""));
+    EXPECT_STREQ(frame->profileName, "CPLD.PRO");
+    expectJobUnchanged();
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ProfileCreate, ChangeStartsAgainAtTheDevice)
+{
+    answer({"ZRS128", false, 0, designDir + "/TOP.MCS", SAVE_PROFILE_CHANGE, ""});
+    answer({"ZRBMED", true, 0, designDir + "/A.PRG", IDOK, "EPLD.PRO"});
+    startRecording();
+    frame->createProfile();
+
+    EXPECT_EQ(bench().countShown("SELECT_DEVICE_DIALOG"), 2);
+    EXPECT_EQ(readBytes(path("EPLD.PRO")), profileText("ZRBREM", "ZRBMED", designDir + "/A.PRG", "YES", ""));
+    expectJobUnchanged();
+}
+
+TEST_F(ProfileCreate, CancelAnywhereWritesNothingAndLeavesTheJob)
+{
+    const CreatePass passes[] = {
+        {"", false, 0, "", 0, ""},                                       // device dialog
+        {"ZRS128", false, -1, "", 0, ""},                                // option dialog
+        {"ZRS128", false, 0, "", 0, ""},                                 // design-file dialog
+        {"ZRS128", false, 0, designDir + "/TOP.MCS", IDCANCEL, ""},       // summary
+        {"ZRS128", false, 0, designDir + "/TOP.MCS", IDOK, ""},           // save dialog
+    };
+    for (const CreatePass& p : passes) {
+        SCOPED_TRACE(p.device + " " + p.designFile);
+        answer(p);
+        startRecording();
+        frame->createProfile();
+        expectJobUnchanged();
+    }
+    // The CPLD family's security kind cancelled ends it too.
+    bench().op.onDialog("SELECT_DEVICE_DIALOG").setText(IDC_SELECT_EDIT, "ZRCMID").press(IDOK);
+    bench().op.onDialog("FEATURE_DIALOG").check(IDC_FEATURE_SECOND).press(IDOK);
+    bench().op.onDialog("SECURE_VESK_DIALOG").press(IDCANCEL);
+    frame->createProfile();
+    expectJobUnchanged();
+    EXPECT_TRUE(QDir(QString::fromStdString(bench().dir())).entryList({"*.PRO"}).isEmpty());
+}
+
 // ---- deleting ----
 
 TEST_F(ProfileFiles, DeleteAsksWithTheNameAndDeletesOnOk)
