@@ -1,9 +1,10 @@
 // The serial link to the programmer: the start-up port probe, opening and closing the port, the
 // search for the programmer and its rate, and the byte primitives every exchange is built on.
 //
-// Waiting: nothing here spins. The dispatching waits (rxChar, txChar on a full queue) block in
-// platform::waitForInput between two abort polls; waitForRx blocks on the line itself and delayMS
-// sleeps, both in slices of at most LINK_WAIT_SLICE_MS and without dispatching anything.
+// Waiting: nothing here spins or polls in slices where a descriptor exists. The dispatching waits
+// (rxChar, txChar on a full queue) block in platform::waitForInputUntil between two abort polls,
+// until input, bytes or the moment the Timer can run out; waitForRx blocks on the line itself
+// until a byte or its limit, and delayMS sleeps its whole time, both without dispatching anything.
 #include "engine/link.h"
 #include "app/msgids.h"
 
@@ -83,8 +84,12 @@ void DispatchingWait::step()
 {
     platform::Clock& clock = platform::clock();
     if (!immediate_) {
+        uint64_t deadline = !timer_ || timer_->isTimerRunning() ? platform::nextCalendarSecondNs()
+                                                                : platform::NO_DEADLINE;
+        if (sliceMs_ != 0)
+            deadline = std::min<uint64_t>(deadline, clock.nowNs() + uint64_t(sliceMs_) * platform::Clock::NS_PER_MS);
         const uint64_t before = clock.nowNs();
-        platform::waitForInput(LINK_WAIT_SLICE_MS);
+        platform::waitForInputUntil(deadline);
         immediate_ = clock.nowNs() == before;
         return;
     }
@@ -278,7 +283,8 @@ short TFrame::txChar(unsigned char c)
     if (!commReady || abortFlag)
         return 1;
     isAbort();
-    DispatchingWait wait(gfCp);
+    // Nothing reports room in the output queue: look again after a bounded slice.
+    DispatchingWait wait(gfCp, timer, LINK_WAIT_SLICE_MS);
     for (;;) {
         const int result = gfCp ? gfCp->PutChar(c) : GF_PORT_NOT_OPEN;
         if (result != TX_QUEUE_FULL)
@@ -294,7 +300,7 @@ short TFrame::rxChar()
     if (!commReady || abortFlag)
         return RX_ABORTED;
     isAbort();
-    DispatchingWait wait(gfCp);
+    DispatchingWait wait(gfCp, timer);
     while (!rxCharReady()) {
         wait.step();
         if (isAbort())
@@ -320,11 +326,12 @@ short TFrame::waitForRx(short ms)
         const uint32_t passed = platform::GetTickCount() - start;
         if (passed > limit || (gfCp && gfCp->RXCount() != 0))
             break;
-        const uint32_t slice = std::min<uint32_t>(limit + 1 - passed, LINK_WAIT_SLICE_MS);
+        // Blocks on the line until a byte comes or the limit has passed.
+        const uint32_t rest = limit + 1 - passed;
         if (gfCp)
-            gfCp->WaitForInput(slice);
+            gfCp->WaitForInput(rest);
         else
-            platform::clock().sleepMs(slice);
+            platform::clock().sleepMs(rest);
     }
     return platform::GetTickCount() - start < limit ? 1 : 0;
 }
@@ -370,7 +377,7 @@ void TFrame::delayMS(long ms)
         const uint32_t passed = platform::GetTickCount() - start;
         if (passed >= wait)
             break;
-        platform::clock().sleepMs(std::min<uint32_t>(wait - passed, LINK_WAIT_SLICE_MS));
+        platform::clock().sleepMs(wait - passed);
         Yield();
     }
 }

@@ -9,6 +9,7 @@
 #include "pure/profile.h"
 #include "pure/textutil.h"
 #include "app/timer.h"
+#include "pure/formats.h"
 #include "pure/oprules.h"
 #include "pure/protocol.h"
 #include "platform/messages.h"
@@ -211,6 +212,26 @@ DesignStep prepareDesign(TFrame& f)
         return DesignStep::End;
     }
     f.imageChecksum();
+    if (profile.isPld != 0)
+        return DesignStep::Run;
+    // A serial PROM must hold the whole design: another device, until one fits or none is chosen.
+    const short format = f.getFileFormat(path);
+    auto tooLarge = [&] {
+        const long size = formats::deviceSizeValue(TFrame::getDeviceSize(profile.device));
+        return static_cast<long>(f.getFileLength(path, format)) > size;
+    };
+    while (tooLarge()) {
+        f.beep();
+        f.messageBox(TFrame::getMsg(MSG_FILE_TOO_LARGE), KIND_WARNING);
+        // The device's set-up forgets the design file; RAM still holds it.
+        char kept[sizeof profile.designFile];
+        copyText(kept, profile.designFile);
+        const int chosen = f.selectDevice(0);
+        copyText(profile.designFile, kept);
+        f.drawDeviceArea();
+        if (chosen == IDCANCEL)
+            return DesignStep::End;
+    }
     return DesignStep::Run;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/observer.h"
+#include "platform/serialdevice.h"
 #include "platform/signals.h"
 #include "platform/system.h"
 #include "platform/wait.h"
@@ -102,15 +103,17 @@ int TApplication::MessageLoop()
         platform::announceShownDialogs();
         if (platform::queuedMessageCount() > 0 || platform::quitPending())
             continue;
+        const uint64_t taken = platform::serialBytesTaken();
         bool more = IdleAction(idleCount++);
         if (platform::queuedMessageCount() > 0 || platform::quitPending())
             continue;
-        if (more) {
-            platform::waitForInput(20);
-        } else {
-            // Nothing wanted: sleep until something happens, in bounded slices.
-            while (!platform::waitForInput(20) && platform::queuedMessageCount() == 0 && !platform::quitPending()) {
-            }
+        // The idle poll took a byte: more may wait behind it, and they wake nobody.
+        if (more && platform::serialBytesTaken() != taken)
+            continue;
+        // Sleep until something arrives that can change the idle poll's outcome (input, a posted
+        // message, bytes on the line, a signal).
+        while (!platform::waitForNextInput() && !more && platform::queuedMessageCount() == 0 &&
+               !platform::quitPending()) {
         }
     }
 }

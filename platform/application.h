@@ -6,11 +6,11 @@
 //
 // The loop: let window-system input through, dispatch every queued message; when the queue is
 // empty, call IdleAction(idleCount) once (idleCount counts the idle calls since the last message),
-// then block in platform::waitForInput for at most 20 ms: window-system input, a posted message or
-// serial data (QSerialPort's notifier) ends the wait at once. A program with nothing to do thus
-// sleeps in the event dispatcher and wakes at most 50 times a second; the idle poll still runs
-// whenever bytes arrive. While IdleAction returns false the loop waits until something happens
-// before calling it again.
+// then block in platform::waitForNextInput until something arrives: window-system input, a posted
+// message, serial data (the line's notifier) or a termination signal. An idle program thus sleeps
+// in the event dispatcher and wakes only for events; the idle poll runs whenever the queue empties
+// and whenever bytes arrive (at once again when it has just taken a byte, as more may wait). While
+// IdleAction returns false the loop waits until something happens before calling it again.
 //
 // Ending early: platform::endProgram(status), called before the message loop (InitMainWindow, a
 // constructor it runs), asks for the end without unwinding anything: the caller returns as usual,

@@ -318,7 +318,7 @@ int TDialog::Execute()
         platform::announceShownDialogs();
         if (ended_ || platform::queuedMessageCount() > 0)
             continue;
-        platform::waitForInput(20);
+        platform::waitForNextInput();
     }
 
     int r = result_;

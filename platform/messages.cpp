@@ -85,8 +85,14 @@ bool PeekMessage(MSG& msg, TWindow* filter, UINT msgMin, UINT msgMax, UINT remov
 
 bool GetMessage(MSG& msg, TWindow* filter, UINT msgMin, UINT msgMax)
 {
-    while (!PeekMessage(msg, filter, msgMin, msgMax, PM_REMOVE))
-        platform::waitForInput(20);
+    for (;;) {
+        // The look itself may bring a message (a watching operator answers a dialog it announces).
+        const uint64_t seen = platform::activityCount();
+        if (PeekMessage(msg, filter, msgMin, msgMax, PM_REMOVE))
+            break;
+        if (platform::activityCount() == seen)
+            platform::waitForNextInput();
+    }
     return msg.message != WM_QUIT;
 }
 
@@ -95,7 +101,7 @@ void WaitMessage()
     // Until something new comes; what already waits does not count.
     uint64_t before = platform::activityCount();
     while (platform::activityCount() == before) {
-        if (platform::waitForInput(20))
+        if (platform::waitForNextInput())
             break;
     }
 }

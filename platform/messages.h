@@ -183,9 +183,9 @@ void PostQuitMessage(int exitCode);
 // PM_REMOVE takes the message off the queue. msgMin/msgMax 0 mean every message number.
 bool PeekMessage(MSG& msg, TWindow* filter, UINT msgMin, UINT msgMax, UINT removeFlags);
 // Blocks until a message is queued (for filter, as PeekMessage), then removes and returns it; false
-// for WM_QUIT. Waits in slices of at most 20 ms and never burns the processor.
+// for WM_QUIT. Sleeps until something arrives; never burns the processor.
 bool GetMessage(MSG& msg, TWindow* filter, UINT msgMin, UINT msgMax);
-// Blocks until something new arrives (input, a posted message, serial data), in slices of 20 ms.
+// Blocks until something new arrives (input, a posted message, serial data, a signal).
 void WaitMessage();
 // Key translation is the window system's own here; kept so loops read as usual. Always false.
 bool TranslateMessage(const MSG& msg);

@@ -190,7 +190,7 @@ int MessageBox(TWindow* parent, const char* text, const char* caption, UINT flag
         platform::announceShownDialogs();
         if (platform::queuedMessageCount() > 0)
             continue;
-        platform::waitForInput(20);
+        platform::waitForNextInput();
     }
     if (box) {
         box->hide();

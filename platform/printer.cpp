@@ -57,7 +57,7 @@ bool runPrintDialog(QPrintDialog& dialog)
             dialog.reject();
             break;
         }
-        platform::waitForInput(20);
+        platform::waitForNextInput();
     }
     return result == QDialog::Accepted;
 }

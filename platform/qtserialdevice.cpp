@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "platform/wait.h"
 
 namespace platform {
 
@@ -52,6 +53,8 @@ bool QtSerialDevice::open()
         port_.reset();
         return false;
     }
+    // Bytes the port's notifier takes in from the descriptor wake a blocked wait.
+    QObject::connect(port_.get(), &QSerialPort::readyRead, [] { noteActivity(); });
     int bits = 0;
     modemLines_ = ::ioctl(fd(), TIOCMGET, &bits) == 0;
     rate_ = 9600;
@@ -157,8 +160,10 @@ int QtSerialDevice::readByte()
     if (port_->bytesAvailable() == 0)
         pull();
     char c = 0;
-    if (port_->bytesAvailable() > 0 && port_->getChar(&c))
+    if (port_->bytesAvailable() > 0 && port_->getChar(&c)) {
+        countSerialByteTaken();
         return static_cast<uint8_t>(c);
+    }
     return -1;
 }
 

@@ -38,6 +38,13 @@ std::string serialPortPath(int port)
     return value;
 }
 
+namespace {
+uint64_t g_bytesTaken = 0;
+}  // namespace
+
+uint64_t serialBytesTaken() { return g_bytesTaken; }
+void countSerialByteTaken() { ++g_bytesTaken; }
+
 void setSerialDeviceFactory(SerialDeviceFactory factory) { installedFactory() = std::move(factory); }
 
 std::unique_ptr<SerialDevice> makeSerialDevice(int port)

@@ -65,4 +65,9 @@ using SerialDeviceFactory = std::function<std::unique_ptr<SerialDevice>(int port
 void setSerialDeviceFactory(SerialDeviceFactory factory);
 std::unique_ptr<SerialDevice> makeSerialDevice(int port);
 
+// Bytes taken from any line on a device path by readByte since the start: the main loop compares
+// it around its idle poll (bytes already taken in from the descriptor wake no wait).
+uint64_t serialBytesTaken();
+void countSerialByteTaken();
+
 }  // namespace platform

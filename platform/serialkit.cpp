@@ -9,10 +9,6 @@
 
 using platform::SerialDevice;
 
-namespace {
-constexpr uint32_t kWaitSliceMs = 20;
-}  // namespace
-
 // ---- GFComWin3 -------------------------------------------------------------------------------
 
 GFComWin3::GFComWin3(int port, int inQueue, int outQueue)
@@ -125,7 +121,7 @@ int GFSerial::GetChar(uint32_t ms)
         const uint64_t now = c.nowMs();
         if (now >= end)
             break;
-        d->waitReadable(static_cast<uint32_t>(std::min<uint64_t>(end - now, kWaitSliceMs)));
+        d->waitReadable(static_cast<uint32_t>(std::min<uint64_t>(end - now, UINT32_MAX)));
         b = d->readByte();
         if (b >= 0)
             return b;

@@ -83,13 +83,13 @@ public:
     int TXCount();
 
     // Next byte 0..255, or RX_ABORTED when none came within ms milliseconds (0: do not wait).
-    // A wait blocks on the line in slices of at most 20 ms and dispatches nothing.
+    // A wait blocks on the line until a byte or the limit and dispatches nothing.
     int GetChar(uint32_t ms = 0);
     // 0 when queued, TX_QUEUE_FULL when the output queue is full, GF_PORT_NOT_OPEN without a line.
     int PutChar(int b);
 
     // Blocks until a byte waits or ms milliseconds have passed, dispatching nothing; true when a
-    // byte waits. Callers pass short slices (at most 20 ms) and re-check their own conditions.
+    // byte waits.
     bool WaitForInput(uint32_t ms);
 
     GFComWin3* driver() const { return driver_; }

@@ -144,7 +144,9 @@ int runMessageDialog(TWindow* parent, const char* text, int kind, const MessageD
                 // Nothing for the box right now: sleep until input, a posted message or a byte
                 // arrives (a bounded slice), letting the operator's watcher see the box first.
                 platform::announceShownDialogs();
-                platform::waitForInput(20);
+                // What the announcement brought is taken first; the wait is for what comes next.
+                if (platform::queuedMessageCount(dialog) == 0)
+                    platform::waitForNextInput();
             }
         }
         result = dialog->status;

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -50,19 +51,35 @@ inline double processCpuSeconds()
 
 inline double wallSeconds() { return static_cast<double>(platform::clock().nowMs()) / 1000.0; }
 
-// CPU over wall time between start() and percent().
+// Context switches of all the process's threads so far: each time one went to sleep and was woken
+// (or was preempted).
+inline long contextSwitches()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_nvcsw + u.ru_nivcsw;
+}
+
+// CPU over wall time, and wake-ups per second, between start() and the readings.
 struct CpuMeter {
     double cpu0 = 0, wall0 = 0;
+    long switches0 = 0;
     void start()
     {
         cpu0 = processCpuSeconds();
         wall0 = wallSeconds();
+        switches0 = contextSwitches();
     }
     double wall() const { return wallSeconds() - wall0; }
     double percent() const
     {
         const double w = wall();
         return w > 0 ? 100.0 * (processCpuSeconds() - cpu0) / w : 0.0;
+    }
+    double wakeupsPerSecond() const
+    {
+        const double w = wall();
+        return w > 0 ? static_cast<double>(contextSwitches() - switches0) / w : 0.0;
     }
 };
 
@@ -125,6 +142,7 @@ public:
     SimProcess& operator=(const SimProcess&) = delete;
 
     const std::string& path() const { return path_; }
+    pid_t pid() const { return pid_; }
     const std::string& error() const { return error_; }
 
 private:
@@ -160,7 +178,8 @@ inline const std::string& programDir()
 }
 
 // The frame with COM1 on the simulator's pty and no other port, built as the program builds it.
-inline std::unique_ptr<TFrame> makeFrame(const std::string& ptyPath)
+// client: the frame's client window (the main screen), or none.
+inline std::unique_ptr<TFrame> makeFrame(const std::string& ptyPath, TWindow* client = nullptr)
 {
     ensureApplication();
     setenv("SORVIK_COM1", ptyPath.c_str(), 1);
@@ -173,7 +192,7 @@ inline std::unique_ptr<TFrame> makeFrame(const std::string& ptyPath)
     std::unique_ptr<TFrame> frame;
     platform::resetEarlyEnd();
     const int exitStatus = platform::runCatchingExit(
-        [&] { frame = std::make_unique<TFrame>(nullptr, nullptr, nullptr, false); });
+        [&] { frame = std::make_unique<TFrame>(nullptr, nullptr, client, false); });
     if (exitStatus != -1 || platform::earlyEndStatus() >= 0)
         return nullptr;
     return frame;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "platform/serialkit.h"
 #include "platform/system.h"
 #include "resources/ids.h"
-#include "sim/operations.h"
 #include "sim/transcript.h"
 #include "support/frame_tests.h"
 
@@ -30,7 +28,6 @@ protected:
         ASSERT_NE(f->gfCp, nullptr);
         // A repeated device operation runs against the simulated socket; whatever it shows (the
         // file dialog of Verify, a signature) is closed.
-        operations = sim::installOperationCommands(b.sim());
         b.op.answerUnexpectedWith(IDCANCEL);
         commandsBefore = b.frameCommands().size();
     }
@@ -59,7 +56,6 @@ protected:
     }
 
     size_t commandsBefore = 0;
-    std::shared_ptr<sim::OperationsState> operations;
 };
 
 struct StartRequestCase {

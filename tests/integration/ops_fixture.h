@@ -38,8 +38,8 @@ public:
         bench_->runUntilIdle();
         frame = bench_->frame();
         ASSERT_NE(frame, nullptr);
-        ops = sim::installOperationCommands(bench_->sim());
-        transfers = sim::installTransferCommands(bench_->sim());
+        ops = bench_->operations;
+        transfers = bench_->transfers;
         bench_->fallback("MESSAGE_BOX", IDOK);
         bench_->onDialog = [this](TDialog& d) {
             if (auto* m = dynamic_cast<TMessageDialog*>(&d))

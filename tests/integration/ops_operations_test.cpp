@@ -330,4 +330,46 @@ TEST_F(OpsVerifyDesign, AFailedDownloadForgetsTheFileAndVerifiesNothing)
     EXPECT_EQ(profile.passCount + profile.failCount, 0);
 }
 
+// A design that reaches past the 8187 bytes of ZRS64 (and fits the 16384 of ZRS128).
+class OpsVerifyLargeDesign : public OpsVerifyDesign {
+public:
+    void SetUp() override
+    {
+        OpsVerifyDesign::SetUp();
+        if (HasFatalFailure())
+            return;
+        writeFile("large.mcs", ":0420000001020304D2\r\n:00000001FF\r\n");
+        selectDevice("ZRS64");
+        insert(sim::Part::blank("p", 16384));
+    }
+};
+
+TEST_F(OpsVerifyLargeDesign, AskForAnotherDeviceUntilTheDesignFits)
+{
+    answerFile("large.mcs");
+    bench().op.onDialog("SELECT_DEVICE_DIALOG").setText(IDC_SELECT_EDIT, "ZRS64").press(IDOK);
+    bench().op.onDialog("SELECT_DEVICE_DIALOG").setText(IDC_SELECT_EDIT, "ZRS128").press(IDOK);
+
+    choose(CM_OPTIONSVERIFY);
+
+    const std::string tooLarge = text(MSG_FILE_TOO_LARGE);
+    EXPECT_EQ(messages, (std::vector<std::string>{tooLarge, tooLarge, "Device FAILED to Verify, Addr=2000 Data=FFFFFFFF"}));
+    EXPECT_STREQ(profile.device, "ZRS128");
+    EXPECT_STREQ(profile.designFile, "large.mcs") << "the design file survives the device selection";
+    EXPECT_EQ(sentFrom(CMD_VERIFY).front(), CMD_VERIFY);
+}
+
+TEST_F(OpsVerifyLargeDesign, NoDeviceChosenEndsTheVerify)
+{
+    answerFile("large.mcs");
+    bench().op.onDialog("SELECT_DEVICE_DIALOG").press(IDCANCEL);
+
+    choose(CM_OPTIONSVERIFY);
+
+    EXPECT_EQ(messages, std::vector<std::string>{text(MSG_FILE_TOO_LARGE)});
+    EXPECT_STREQ(profile.designFile, "large.mcs");
+    EXPECT_TRUE(sentFrom(CMD_VERIFY).empty());
+    EXPECT_EQ(profile.passCount + profile.failCount, 0);
+}
+
 }  // namespace

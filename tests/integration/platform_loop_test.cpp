@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -264,9 +266,15 @@ TEST_F(LoopTest, VirtualWaitJumpsToTheNextEventOrTheSlice)
     platform::resetMessageQueue();
 }
 
-// On the real clock: an idle program sleeps in the event dispatcher between idle calls.
+// On the real clock: an idle program sleeps in the event dispatcher until something arrives (here
+// a wake-up from another thread, as a byte on the line would be), and only then polls again.
 class IdleCpuApp : public TApplication {
 public:
+    ~IdleCpuApp() override
+    {
+        if (waker.joinable())
+            waker.join();
+    }
     void InitMainWindow() override { SetMainWindow(new TFrameWindow(nullptr, "idle cpu")); }
     bool IdleAction(long) override
     {
@@ -274,6 +282,10 @@ public:
         if (!calls++) {
             startMs = now;
             startCpu = std::clock();
+            waker = std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                platform::noteActivity();
+            });
         } else if (now - startMs >= 400) {
             endCpu = std::clock();
             wallMs = now - startMs;
@@ -282,12 +294,13 @@ public:
         return true;
     }
     platform::RealClock clock;
+    std::thread waker;
     int calls = 0;
     uint64_t startMs = 0, wallMs = 0;
     std::clock_t startCpu = 0, endCpu = 0;
 };
 
-TEST(IdleLoop, UsesNoMeasurableCpuWhileIdle)
+TEST(IdleLoop, SleepsUntilSomethingArrives)
 {
     platform::setClock(nullptr);
     platform::resetMessageQueue();
@@ -295,8 +308,7 @@ TEST(IdleLoop, UsesNoMeasurableCpuWhileIdle)
     app.Run();
     double cpuMs = 1000.0 * static_cast<double>(app.endCpu - app.startCpu) / CLOCKS_PER_SEC;
     EXPECT_GE(app.wallMs, 400u);
-    EXPECT_LE(app.calls, static_cast<int>(app.wallMs / 20) + 10) << "idle calls come at most every 20 ms";
-    EXPECT_GE(app.calls, 5) << "idle calls keep coming while idle";
+    EXPECT_LE(app.calls, 5) << "idle calls without anything arriving";
     EXPECT_LT(cpuMs, 0.05 * static_cast<double>(app.wallMs)) << "CPU used while idle: " << cpuMs << " ms";
 }
 

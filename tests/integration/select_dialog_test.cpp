@@ -296,3 +296,24 @@ TEST_F(SelectDialogTest, TheCommandFollowsTheHandlersShape)
     }
     WinHelp(f, "", HELP_QUIT, 0);
 }
+
+TEST_F(SelectDialogTest, PartNumbersAreFoundWholeOrByTheirBeginningIgnoringCase)
+{
+    const int none = TFrame::getDBSize();
+    struct Case {
+        const char* text;
+        int prefixMatch;
+        int index;
+    } cases[] = {
+        {"zrcmid", 0, 6},   // the whole name, not ZRCMIDF before it
+        {"zrcmid", 1, 5},
+        {"ZRS10", 0, none},
+        {"ZRS10", 1, 2},
+        {"", 1, 0},
+        {"", 0, none},
+        {"ZRCABCDEFGHIJKLX", 1, none},
+        {"zrcabcdefghijkl", 0, 7},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f->getItemIndex(c.text, c.prefixMatch), c.index) << c.text << " " << c.prefixMatch;
+}

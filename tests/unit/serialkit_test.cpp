@@ -357,7 +357,7 @@ TEST_F(SerialKit, ModemLinesOnlyWhereTheLineHasThem)
     }
 }
 
-TEST_F(SerialKit, WaitsBlockInShortSlicesEvenOnADeadLine)
+TEST_F(SerialKit, WaitsBlockOnTheLineForTheirWholeTimeEvenOnADeadLine)
 {
     openLink();
     // A byte that is already there is returned without waiting.
@@ -365,12 +365,11 @@ TEST_F(SerialKit, WaitsBlockInShortSlicesEvenOnADeadLine)
     EXPECT_EQ(cp->GetChar(100), 7);
     EXPECT_TRUE(line->waits.empty());
 
-    // No byte: the wait runs out its time in slices of at most 20 ms.
+    // No byte: one wait on the line for the whole time, not a poll in slices.
     const uint64_t t0 = clock.nowMs();
     EXPECT_EQ(cp->GetChar(95), RX_ABORTED);
     EXPECT_EQ(clock.nowMs() - t0, 95u);
-    for (uint32_t w : line->waits)
-        EXPECT_LE(w, 20u);
+    EXPECT_EQ(line->waits, std::vector<uint32_t>{95});
 
     // A line that did not open still takes the caller's time instead of returning at once.
     noDevice = true;
