@@ -142,6 +142,7 @@ public:
     SimProcess& operator=(const SimProcess&) = delete;
 
     const std::string& path() const { return path_; }
+    pid_t pid() const { return pid_; }
     const std::string& error() const { return error_; }
 
 private:
@@ -177,7 +178,8 @@ inline const std::string& programDir()
 }
 
 // The frame with COM1 on the simulator's pty and no other port, built as the program builds it.
-inline std::unique_ptr<TFrame> makeFrame(const std::string& ptyPath)
+// client: the frame's client window (the main screen), or none.
+inline std::unique_ptr<TFrame> makeFrame(const std::string& ptyPath, TWindow* client = nullptr)
 {
     ensureApplication();
     setenv("SORVIK_COM1", ptyPath.c_str(), 1);
@@ -190,7 +192,7 @@ inline std::unique_ptr<TFrame> makeFrame(const std::string& ptyPath)
     std::unique_ptr<TFrame> frame;
     platform::resetEarlyEnd();
     const int exitStatus = platform::runCatchingExit(
-        [&] { frame = std::make_unique<TFrame>(nullptr, nullptr, nullptr, false); });
+        [&] { frame = std::make_unique<TFrame>(nullptr, nullptr, client, false); });
     if (exitStatus != -1 || platform::earlyEndStatus() >= 0)
         return nullptr;
     return frame;
