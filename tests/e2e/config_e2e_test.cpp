@@ -18,16 +18,9 @@
 
 namespace {
 
+using testsupport::bytesRead;
 using testsupport::slurp;
 using testsupport::waitFor;
-
-// Bytes a process has read so far (all its descriptors), -1 when unknown.
-long long bytesRead(qint64 pid)
-{
-    const std::string io = slurp(QStringLiteral("/proc/%1/io").arg(pid));
-    const size_t at = io.find("rchar: ");
-    return at == std::string::npos ? -1 : std::stoll(io.substr(at + 7));
-}
 
 class ConfigE2E : public testsupport::E2EFixture {};
 

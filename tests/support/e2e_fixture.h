@@ -78,6 +78,14 @@ inline std::string slurp(const QString& path)
     return f.readAll().toStdString();
 }
 
+// Bytes a process has read so far (all its descriptors), -1 when unknown.
+inline long long bytesRead(qint64 pid)
+{
+    const std::string io = slurp(QStringLiteral("/proc/%1/io").arg(pid));
+    const size_t at = io.find("rchar: ");
+    return at == std::string::npos ? -1 : std::stoll(io.substr(at + 7));
+}
+
 class E2EFixture : public testing::Test {
 protected:
     void SetUp() override
