@@ -43,16 +43,8 @@ TEST_F(ProfileE2E, AProfileMadeInOneRunSetsTheProgrammerUpInTheNext)
     std::vector<uint8_t> data(4096);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<uint8_t>(i * 13 + (i >> 8));
-    std::string hex;
-    for (size_t i = 0; i < data.size(); i += 16)
-        hex += formats::intelRecord(0, static_cast<uint16_t>(i), data.data() + i, 16);
-    hex += ":00000001FF";
-    ASSERT_TRUE(QDir().mkpath(tmp.filePath("designs")));
     const QString design = tmp.filePath("designs/Board.mcs");
-    QFile out(design);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(hex.data(), static_cast<qint64>(hex.size()));
-    out.close();
+    ASSERT_TRUE(writeIntelFile(design, data));
 
     // ---- the first run creates the profile ----
     const std::string window = startAndWaitForTheProgrammer(app);
@@ -104,21 +96,10 @@ TEST_F(ProfileE2E, AProfileMadeInOneRunSetsTheProgrammerUpInTheNext)
     keys({"Return"});
 
     // Done once the configuration, the algorithm and the data have crossed and the line is quiet.
-    const long long expected = before + QFile(prog + "/ZRSXXX.GTR").size() + QFile(prog + "/ZRSALG1.ALG").size() +
-                               static_cast<long long>(data.size());
+    const long long expected =
+        before + setUpBytes("ZRSXXX.GTR", "ZRSALG1.ALG") + static_cast<long long>(data.size());
     long long last = -1;
-    uint64_t quietSince = testsupport::nowMs();
-    EXPECT_TRUE(waitFor(
-        [&] {
-            const long long now = bytesRead(sim.process.processId());
-            if (now != last) {
-                last = now;
-                quietSince = testsupport::nowMs();
-            }
-            return now >= expected && testsupport::nowMs() - quietSince > 1500;
-        },
-        60000))
-        << "the simulator read " << last << " bytes";
+    EXPECT_TRUE(simulatorQuietAfter(expected, last)) << "the simulator read " << last << " bytes";
     exitThroughTheMenu(next, again);
 
     stopSimulator();
