@@ -599,6 +599,8 @@ int main(int argc, char** argv)
         }
         sim.state().socket.load(image);
     }
+    // The real program always sets a device up first.
+    operations->socket.requireSetup = true;
     applySocketOptions(opt.socket, sim, *operations);
     sim.setVanishAfterBytes(opt.vanishAfter);
 
