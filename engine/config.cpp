@@ -28,6 +28,7 @@ constexpr long ABORT_SETTLE_MS = 100;
 constexpr long ALGORITHM_AFTER_CONFIG_MS = 250;
 constexpr uint8_t CONFIG_STATUS_OK = 0;
 
+// True when path names a regular file.
 bool fileExists(const char* path)
 {
     std::error_code ec;
@@ -42,6 +43,7 @@ void programFile(const TFrame& f, char (&path)[FILE_PATH_SIZE], const char* name
     appendText(path, name);
 }
 
+// RTS/CTS flow control on or off, and the pause the line needs after the switch.
 void flowControl(TFrame& f, bool on)
 {
     if (f.gfLs) {

@@ -24,6 +24,7 @@ constexpr int ENTRY_CHARS = 15;
 // The two letters every part number of the families begins with.
 constexpr char PART_PREFIX[] = "ZR";
 
+// The frame the dialog serves, through the application object.
 TFrame* owner()
 {
     TApp* app = theApp();
@@ -32,6 +33,8 @@ TFrame* owner()
 
 int deviceCount() { return TFrame::getDBSize(); }
 
+// True when the first n characters of entry and text are equal ignoring case, a NUL counting as a
+// character (so n = strlen(text) + 1 compares whole texts); never reads past entry's end.
 bool sameStartIgnoringCase(const char* entry, const char* text, size_t n)
 {
     for (size_t i = 0; i < n; ++i) {

@@ -16,7 +16,9 @@
 #include "platform/system.h"
 #include "platform/winhelp.h"
 #include "resources/ids.h"
+#include "pure/textutil.h"
 #include "sim/protocol.h"
+#include "sim/transfer.h"
 #include "support/frame_tests.h"
 
 namespace {
@@ -142,6 +144,11 @@ TEST_F(CommDialog, CancelKeepsEverythingWhateverWasSelected)
 
 TEST_F(CommDialog, ANewRateReopensTheLinkAtThatRate)
 {
+    // A device is selected: its set-up is loaded again over the new link.
+    const auto transfers = sim::installTransferCommands(b.sim());
+    copyText(profile.device, "ZRS256");
+    copyText(profile.family, "ZRSELK");
+    profile.isPld = 0;
     // 19200 on COM1: the programmer is reset and told the rate, as the search does with a given rate.
     b.op.onDialog("COMM_SETUP_DIALOG").selectItem(IDC_COMM_BAUD, 5).selectItem(IDC_COMM_PORT, 1).press(IDOK);
     const unsigned resetsBefore = b.sim().resetCount();
@@ -152,13 +159,17 @@ TEST_F(CommDialog, ANewRateReopensTheLinkAtThatRate)
     EXPECT_EQ(profile.baudRate, 19200);
     EXPECT_EQ(f->commReady, 1);
     EXPECT_EQ(b.sim().resetCount(), resetsBefore + 1);
-    EXPECT_EQ(rateCommands(b.sim().transcript()), std::vector<int>{4});
+    // (The set-up's data that follows may hold the same byte values: only the first counts.)
+    ASSERT_FALSE(rateCommands(b.sim().transcript()).empty());
+    EXPECT_EQ(rateCommands(b.sim().transcript()).front(), 4);
     EXPECT_EQ(b.sim().baudRate(), 19200);
     EXPECT_EQ(b.bench().link.pcBaudRate(), 19200);
     EXPECT_EQ(b.countShown("MESSAGE_BOX"), 0);
     // Every byte after the change arrived whole at the rate both sides run at.
     for (const auto& e : b.sim().transcript().entries())
         EXPECT_FALSE(e.garbled()) << e.note;
+    EXPECT_EQ(b.sim().state().algorithmFile.name, "ZRSALG1");
+    EXPECT_TRUE(b.sim().state().gateArray.configured);
     // The programmer answers at the new rate.
     EXPECT_EQ(f->connectTest(0), 1);
 }

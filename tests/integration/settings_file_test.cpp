@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "resources/ids.h"
 #include "support/frame_tests.h"
+#include "support/sampler.h"
 
 namespace {
 
@@ -48,30 +49,7 @@ std::vector<std::string> strayFiles(const std::string& dir)
     return out;
 }
 
-// Calls a check every 50 ms of virtual time, whatever waits meanwhile (the save's pauses too).
-class Sampler {
-public:
-    Sampler(platform::VirtualClock& clock, std::function<void()> check)
-        : clock_(clock), check_(std::move(check)), next_(clock.nowMs() + 50)
-    {
-        handle_ = clock_.addWakeSource({[this] { return next_; },
-                                        [this](uint64_t t) {
-                                            if (t < next_)
-                                                return;
-                                            next_ += 50;
-                                            check_();
-                                        }});
-    }
-    ~Sampler() { clock_.removeWakeSource(handle_); }
-    Sampler(const Sampler&) = delete;
-    Sampler& operator=(const Sampler&) = delete;
-
-private:
-    platform::VirtualClock& clock_;
-    std::function<void()> check_;
-    uint64_t next_;
-    int handle_ = 0;
-};
+using testsupport::Sampler;
 
 struct ReadCase {
     const char* name;
