@@ -14,6 +14,13 @@ void appendLe16(Bytes& b, uint16_t v)
     b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
+// The PC sets a device up before it works on it; a programmer without the set-up refuses.
+void requireSetUp(Simulator& sim, const OperationsState& st)
+{
+    if (st.socket.requireSetup && !st.socket.setUp())
+        sim.violation("device operation before the gate-array configuration and the algorithm");
+}
+
 // The base of the operations: the acknowledge now, the result and its payload once the device
 // has been worked on.
 class Operation : public Command {
@@ -22,6 +29,7 @@ public:
 
     bool begin(Simulator& sim) override
     {
+        requireSetUp(sim, *st_);
         sim.reply({REPLY_ACK});
         sim.replyAfterPrevious(work(sim), st_->operationMs);
         return true;
@@ -164,10 +172,11 @@ public:
     explicit DeviceInfo(std::shared_ptr<OperationsState> st) : st_(std::move(st)) {}
     bool begin(Simulator& sim) override
     {
+        requireSetUp(sim, *st_);
         const uint8_t status = st_->socket.socketResult(CMD_DEVICE_INFO);
         Bytes reply{st_->infoAck, status};
         if (status == RESULT_OK) {
-            const auto record = st_->socket.device().infoRecord();
+            const auto record = st_->socket.infoRecord();
             reply.insert(reply.end(), record.begin(), record.end());
         }
         sim.reply(reply);

@@ -400,7 +400,9 @@ void Simulator::queueReply(const std::vector<uint8_t>& bytes, SimTime notBefore,
         strict = false;
     }
     size_t lateAt = SIZE_MAX;
-    if (lateByte_.times != 0 && lateByte_.position < bytes.size()) {
+    if (lateByte_.times != 0 && lateByte_.skip > 0) {
+        --lateByte_.skip;
+    } else if (lateByte_.times != 0 && lateByte_.position < bytes.size()) {
         lateAt = lateByte_.position;
         if (lateByte_.times > 0)
             --lateByte_.times;
@@ -515,9 +517,9 @@ std::string Simulator::violationText() const
 
 // --- faults ---
 
-void Simulator::setLateByte(size_t position, uint32_t ms, int times)
+void Simulator::setLateByte(size_t position, uint32_t ms, int times, unsigned skip)
 {
-    lateByte_ = {position, ms, times};
+    lateByte_ = {position, ms, times, skip};
 }
 
 void Simulator::setFault(Fault f, uint32_t value, int times)

@@ -204,8 +204,8 @@ public:
 
     // --- faults ---
     // Byte `position` of the next `times` replies comes ms late (after the byte before it, or
-    // after the processing time for position 0).
-    void setLateByte(size_t position, uint32_t ms, int times = 1);
+    // after the processing time for position 0), once `skip` replies have gone as usual.
+    void setLateByte(size_t position, uint32_t ms, int times = 1, unsigned skip = 0);
     void setFault(Fault f, uint32_t value = 0, int times = -1);
     void clearFault(Fault f);
     void clearFaults();
@@ -268,6 +268,7 @@ private:
         size_t position = 0;
         uint32_t ms = 0;
         int times = 0;
+        unsigned skip = 0;
     };
     struct FaultState {
         int times = 0;  // 0 off, -1 until cleared

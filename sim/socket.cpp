@@ -16,6 +16,9 @@ uint16_t sum16(const std::vector<uint8_t>& data)
     return s;
 }
 
+// Algorithms of the serial-PROM family are named after it.
+const char SERIAL_PROM_ALGORITHM_PREFIX[] = "ZRS";
+
 // The security states of the device-information record.
 constexpr uint8_t SECURED_READ_WRITE = 0;
 constexpr uint8_t SECURED_WRITE = 1;
@@ -91,8 +94,18 @@ void Socket::forceResult(uint8_t command, uint8_t result, int times)
     forced_[command] = {result, times};
 }
 
+std::array<uint8_t, 17> Socket::infoRecord() const
+{
+    SocketDevice d = state_.socket;
+    if (state_.algorithmFile.loaded)
+        d.serialProm = state_.algorithmFile.name.rfind(SERIAL_PROM_ALGORITHM_PREFIX, 0) == 0;
+    return d.infoRecord();
+}
+
 uint8_t Socket::socketResult(uint8_t command)
 {
+    if (requireSetup && !setUp())
+        return RESULT_INCOMPATIBLE_ALGORITHM;
     if (auto it = forced_.find(command); it != forced_.end()) {
         const uint8_t result = it->second.result;
         if (it->second.times > 0 && --it->second.times == 0)

@@ -13,10 +13,15 @@
 //   when asked for one ('T'); a test without handler can do the same with insertNext. A part sent
 //   to a bin leaves the socket empty.
 // - An operation answers RESULT_NO_ADAPTER without an adapter, RESULT_NO_DEVICE with an empty
-//   socket, and a result forced for its command byte before either.
+//   socket, and a result forced for its command byte before either. With requireSetup, a
+//   programmer that has not taken a gate-array configuration and an algorithm answers
+//   RESULT_INCOMPATIBLE_ALGORITHM to every operation (the PC sets a device up before it works on it).
+// - The kind of device follows the algorithm: one whose name begins with the serial-PROM family's
+//   prefix makes the state byte of the information record the reset polarity.
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -28,6 +33,7 @@
 namespace sim {
 
 // Result codes of the device operations besides those in sim/protocol.h.
+constexpr uint8_t RESULT_INCOMPATIBLE_ALGORITHM = 8;
 constexpr uint8_t RESULT_PROGRAM_FAILED_AT = 10;
 constexpr uint8_t RESULT_VERIFY_FAILED_AT = 11;
 constexpr uint8_t RESULT_BLANK_CANNOT_SECURE = 41;
@@ -86,6 +92,13 @@ public:
     // The next `times` operations with this command byte answer `result` (-1 times: until cleared).
     void forceResult(uint8_t command, uint8_t result, int times = 1);
     void clearForcedResults() { forced_.clear(); }
+
+    // ---- the set-up the operations need ----
+    bool requireSetup = false;
+    // A configuration and an algorithm have been taken.
+    bool setUp() const { return state_.gateArray.configured && state_.algorithmFile.loaded; }
+    // The information record of the device, its state byte as the loaded algorithm reads it.
+    std::array<uint8_t, 17> infoRecord() const;
 
     // ---- what the operation commands use ----
     // The result an operation on the device starts from: a forced one, no adapter, no device, or 0.

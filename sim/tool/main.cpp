@@ -51,7 +51,11 @@ const char USAGE[] =
     "  --reset-reply N         the byte that answers a reset pulse (default 6)\n"
     "  --adapter-ack N         acknowledge byte of the adapter-id read (default 6)\n"
     "  --handler-ack N         acknowledge byte of the handler-mode commands M and Q (default 6)\n"
-    "  --response-delay MS     processing time before every reply (default 0)\n"
+    "  --response-delay MS     extra processing time before every reply (default 0)\n"
+    "  --turnaround US         the programmer's own time before every reply (default 200)\n"
+    "  --settle MS             deaf time after a rate switch (default 100)\n"
+    "  --boot MS               deaf time after a reset, before its answer (default 10)\n"
+    "  --reset-space MS        line at space this long resets the programmer (default 20)\n"
     "  --device FILE           load the device in the socket from FILE (raw bytes)\n"
     "  --ram FILE              on exit, write data RAM (banks 0, 1, 2: 192 KB raw) to FILE\n"
     "  --transcript FILE       on exit, write every byte of the session with its times to FILE\n"
@@ -89,6 +93,7 @@ const char USAGE[] =
     "  --late-sum MS[:TIMES]   version record sum MS ms after the rest\n"
     "  --no-algorithm[=TIMES]  version record with an all-zero algorithm version\n"
     "  --garbage N[:TIMES]     N garbage bytes before replies\n"
+    "  --late-byte P:MS[:TIMES] byte P (from 0) of replies MS ms after the one before it\n"
     "  --vanish-after BYTES    close the pty after BYTES bytes from the PC\n"
     "\n"
     "Signals: SIGTERM or SIGINT stop it (the output files are written, exit status 0);\n"
@@ -339,10 +344,26 @@ int parseOptions(int argc, char** argv, Options& opt, sim::Simulator& sim)
                 return bad("--max-baud needs a rate");
             sim.config().maxBaud = static_cast<int32_t>(n);
             sim.config().maxBaudIndex = static_cast<int>(sim::baudTable.size()) - 1;
-        } else if (name == "--response-delay") {
+        } else if (name == "--response-delay" || name == "--turnaround" || name == "--settle" || name == "--boot" ||
+                   name == "--reset-space") {
             if (!need() || !parseNumber(value, 600000, n))
-                return bad("--response-delay needs milliseconds");
-            sim.config().responseDelayMs = static_cast<uint32_t>(n);
+                return bad(name + " needs a time");
+            sim::SimConfig& cfg = sim.config();
+            (name == "--response-delay" ? cfg.responseDelayMs
+             : name == "--turnaround"   ? cfg.processingUs
+             : name == "--settle"       ? cfg.rateSettleMs
+             : name == "--boot"         ? cfg.resetReplyDelayMs
+                                        : cfg.resetSpaceMs) = static_cast<uint32_t>(n);
+        } else if (name == "--late-byte") {
+            // POSITION:MS[:TIMES]
+            unsigned long long pos = 0;
+            if (!need())
+                return bad("--late-byte needs POSITION:MS[:TIMES]");
+            const size_t colon = value.find(':');
+            if (colon == std::string::npos || !parseNumber(value.substr(0, colon), 255, pos) ||
+                !parseValueTimes(value.substr(colon + 1), v, times))
+                return bad("--late-byte needs POSITION:MS[:TIMES]");
+            sim.setLateByte(static_cast<size_t>(pos), v, times);
         } else if (name == "--silence" || name == "--wrong-sum" || name == "--no-algorithm") {
             if (!parseTimes(value, hasValue, times))
                 return bad(name + "=TIMES needs a count");
@@ -599,6 +620,8 @@ int main(int argc, char** argv)
         }
         sim.state().socket.load(image);
     }
+    // The real program always sets a device up first.
+    operations->socket.requireSetup = true;
     applySocketOptions(opt.socket, sim, *operations);
     sim.setVanishAfterBytes(opt.vanishAfter);
 
@@ -734,6 +757,9 @@ int main(int argc, char** argv)
         tcflow(pty.slave, TCOON);
 
     int status = 0;
+    // What the PC did wrong, for whoever ran the session.
+    for (const std::string& v : sim.violations())
+        std::fprintf(stderr, "sorvik-sim: protocol violation: %s\n", v.c_str());
     if (!opt.transcriptPath.empty() && !sim.transcript().writeTo(opt.transcriptPath)) {
         std::fprintf(stderr, "sorvik-sim: cannot write %s\n", opt.transcriptPath.c_str());
         status = 1;

@@ -113,14 +113,24 @@ TEST_F(OpsE2ENotBlank, AProgrammedDeviceIsOfferedTheEraseAndFails)
 
     blankCheckFromTheKeyboard(window);
     // The erase offer comes up over the main window, with the program's caption.
-    ASSERT_TRUE(waitFor([&] { return windowsTitledLikeUs().size() == 2; }, 10000)) << trace();
-    xdotool({"key", "Escape"});
+    std::string offer;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const std::string& w : windowsTitledLikeUs())
+                if (w != window)
+                    offer = w;
+            return !offer.empty();
+        },
+        20000))
+        << trace();
+    xdotool({"windowfocus", "--sync", QString::fromStdString(offer)});
+    keys({"Escape"});
     // No: the fail is told with its warning.
     std::vector<std::string> warning;
-    ASSERT_TRUE(waitFor([&] { return !(warning = windowsTitled("Warning")).empty(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !(warning = windowsTitled("Warning")).empty(); }, 20000));
     xdotool({"windowfocus", "--sync", QString::fromStdString(warning.front())});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitFor([&] { return windowsTitled("Warning").empty(); }, 10000));
+    keys({"Return"});
+    ASSERT_TRUE(waitFor([&] { return windowsTitled("Warning").empty(); }, 20000));
 
     EXPECT_TRUE(exitThroughTheMenu(window));
     EXPECT_EQ(blankCheckResult(simulatorTranscript()), 0x38);

@@ -58,6 +58,7 @@ inline int countSent(const sim::Simulator& sim, uint8_t byte)
 // A second programmer on a port of its own, on the bench's clock.
 struct ExtraProgrammer {
     ExtraProgrammer(platform::VirtualClock& clock, sim::SimConfig config = {}) : sim(config), link(sim, clock) {}
+    ~ExtraProgrammer() { EXPECT_EQ(sim.violationText(), "") << "the second programmer saw protocol violations"; }
     sim::Simulator sim;
     sim::InProcessLink link;
 };

@@ -117,37 +117,25 @@ TEST(SimInProcess, ResetHandshakeAndAdapterThroughTheSeam)
     EXPECT_FALSE(bench.link.portOpen());
 }
 
-TEST(SimInProcess, RateClimbStopsWhereTheProgrammerStops)
+// A programmer asked for a rate above its own highest stays where it is: a PC that follows to the
+// new rate hears nothing, one that stays is still answered; a reset brings it back to 9600.
+TEST(SimInProcess, RateAboveTheProgrammersHighestIsRefused)
 {
-    struct Case {
-        int32_t maxBaud;
-        int32_t reached;
-    } cases[] = {{38400, 38400}, {19200, 19200}, {9600, 9600}};
-    for (const auto& c : cases) {
-        sim::SimConfig cfg;
-        cfg.maxBaud = c.maxBaud;
-        sim::InProcessBench bench(cfg);
-        auto dev = platform::makeSerialDevice(0);
-        ASSERT_TRUE(dev && dev->open());
-        ASSERT_GE(resetPulse(*dev), 0);
-        ASSERT_TRUE(handshake(*dev));
-        int32_t reached = 9600;
-        const int32_t rates[] = {9600, 19200, 38400};
-        for (uint8_t i = 3; i <= 4; ++i) {
-            if (setBaud(*dev, i + 1, rates[i - 2])) {
-                reached = rates[i - 2];
-                continue;
-            }
-            // Back to the last good rate: a new reset, then the rate command at 9600.
-            resetPulse(*dev);
-            setRate(*dev, 9600);
-            EXPECT_TRUE(setBaud(*dev, i, rates[i - 3])) << c.maxBaud;
-            break;
-        }
-        EXPECT_EQ(reached, c.reached);
-        EXPECT_EQ(bench.sim.baudRate(), c.reached);
-        EXPECT_EQ(bench.link.pcBaudRate(), c.reached);
-    }
+    sim::SimConfig cfg;
+    cfg.maxBaud = 19200;
+    sim::InProcessBench bench(cfg);
+    auto dev = platform::makeSerialDevice(0);
+    ASSERT_TRUE(dev && dev->open());
+    ASSERT_GE(resetPulse(*dev), 0);
+    ASSERT_TRUE(setBaud(*dev, 4, 19200));
+    EXPECT_EQ(bench.sim.baudRate(), 19200);
+    EXPECT_FALSE(setBaud(*dev, 5, 38400));
+    EXPECT_EQ(bench.sim.baudRate(), 19200);
+    setRate(*dev, 19200);
+    EXPECT_TRUE(handshake(*dev));
+    resetPulse(*dev);
+    EXPECT_EQ(bench.sim.baudRate(), 9600);
+    EXPECT_TRUE(handshake(*dev));
 }
 
 TEST(SimInProcess, OutputDrainsAtLineRateAndFlushDropsUnsentBytes)

@@ -174,6 +174,26 @@ TEST_F(TransferDownload, TektronixBlockEndsAtItsFirstEndRecord)
     EXPECT_EQ(ramAt(sim(), 0, 4), (Bytes{1, 2, 3, 0xFF}));
 }
 
+TEST_F(TransferDownload, StatusWaitIs12000Ms)
+{
+    // The status byte within 12000 ms of the last byte handed to the line. A block of 4 bytes: its
+    // data and sum take 6.3 ms to go out after that, the answer 1.2 ms more.
+    struct Case {
+        uint32_t lateMs;
+        short result;
+    } cases[] = {{11990, 1}, {12000, 0}};
+    const std::string p = file("s.zpd", str(randomBytes(4, 3)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lateMs);
+        startRecording();
+        // After the handshake's record, its adapter query and the block's ready byte.
+        sim().setLateByte(0, c.lateMs, 1, 3);
+        EXPECT_EQ(frame->binaryDownload(p.c_str(), 1, 0), c.result);
+        EXPECT_EQ(messages, c.result ? std::vector<std::string>{} : std::vector<std::string>{text(4016)});
+        bench().clock().advance(100);
+    }
+}
+
 TEST_F(TransferDownload, ProgramFileAndFuseMap)
 {
     // The program file goes as text: every CR LF as one line feed.

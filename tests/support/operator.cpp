@@ -1,5 +1,7 @@
 #include "support/operator.h"
 
+#include <cstdlib>
+
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -192,6 +194,13 @@ ScriptedOperator::Script& ScriptedOperator::Script::always()
 // ---- the operator ----
 
 ScriptedOperator::ScriptedOperator() { startMs_ = platform::RealClock().nowMs(); }
+
+uint64_t ScriptedOperator::realTimeScale()
+{
+    const char* v = std::getenv("SORVIK_TEST_TIME_SCALE");
+    const long scale = v ? std::strtol(v, nullptr, 10) : 1;
+    return scale > 1 ? static_cast<uint64_t>(scale) : 1;
+}
 
 ScriptedOperator::~ScriptedOperator()
 {

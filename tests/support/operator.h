@@ -92,8 +92,12 @@ public:
     void onMessageBox(const std::string& textContains, int answer, const std::string& caption = {}, int times = 1);
     // Unexpected windows: answered with id, without failing the test.
     void answerUnexpectedWith(int id);
-    // Real time after which a test that still waits is failed and its loops are ended.
-    void setTimeLimitMs(uint64_t ms) { limitMs_ = ms; }
+    // Real time after which a test that still waits is failed and its loops are ended (times the
+    // slow-down factor of the build, see realTimeScale).
+    void setTimeLimitMs(uint64_t ms) { limitMs_ = ms * realTimeScale(); }
+    // SORVIK_TEST_TIME_SCALE (a whole number, default 1): a sanitizer build runs several times
+    // slower, and a hang guard of real time must not mistake that for a hang.
+    static uint64_t realTimeScale();
 
     const std::vector<SeenWindow>& seen() const { return seen_; }
     // Names of the dialogs seen, and "box:<text>" for message boxes, in order.
@@ -119,7 +123,7 @@ private:
     std::vector<SeenWindow> seen_;
     std::map<const TDialog*, size_t> open_;  // dialog -> index in seen_
     int unexpectedAnswer_ = 0;
-    uint64_t limitMs_ = 30000;
+    uint64_t limitMs_ = 30000 * realTimeScale();
     uint64_t startMs_ = 0;
     bool timedOut_ = false;
 };

@@ -46,30 +46,65 @@ ResultDecision decide(short code, short kind = OP_VERIFY, const unsigned char* b
     return decideResult(code, kind, bytes, isPld, handlerMode, aborting, testMsg);
 }
 
-// Every code with a text of its own (code 1 aside) and the message it shows.
+// Every code with a text of its own (code 1 aside) and the text it shows, as the result table
+// quotes it.
 struct CodeCase {
     short code;
-    int id;
+    const char* text;
 };
 const CodeCase CODE_CASES[] = {
-    {2, 4107},  {3, 4108},  {4, 4109},  {5, 4110},  {7, 4111},  {8, 4112},  {9, 4113},  {12, 4116},
-    {13, 4117}, {14, 4134}, {15, 4118}, {16, 4138}, {17, 4119}, {19, 4120}, {20, 4121}, {21, 4122},
-    {22, 4123}, {23, 4124}, {24, 4125}, {25, 4126}, {39, 4127}, {40, 4128}, {41, 4150}, {48, 4151},
-    {49, 4152}, {50, 4153}, {51, 4154}, {52, 4155}, {53, 4156}, {54, 4157}, {55, 4158}, {56, 4159},
-    {57, 4170}, {64, 4171}, {65, 4172}, {66, 4173}, {67, 4174}, {68, 4175},
+    {2, "Intel Line Checksum Error"},
+    {3, "Non Hex Data"},
+    {4, "File Address Error"},
+    {5, "Format Error"},
+    {7, "Illegal Address"},
+    {8, "Programmer Incompatible with Algorithm."},
+    {9, "Design File NOT Compatible with Device."},
+    {12, "Device FAILED Blank Check, Cannot Reprogram Device"},
+    {13, "Device Not Blank, Reset Polarity LOW"},
+    {14, "Device FAILED to Secure"},
+    {15, "Fatal ERROR Occurred, Aborting Programming"},
+    {16, "Program FAILED, Illegal Bit Detected"},
+    {17, "Invalid Device ID, Check Device"},
+    {19, "Reset FAILED to Program"},
+    {20, "Device FAILED Low Vcc Verify"},
+    {21, "Device FAILED High Vcc Verify"},
+    {22, "Incorrect Adapter for Programming Algorithm, Please Select Approriate Adapter."},
+    {23, "Invalid Manufacturer's Code, Check Device"},
+    {24, "Invalid Device Product Code, Check Device"},
+    {25, "Device Secured"},
+    {39, "No Device in Socket"},
+    {40, "Over Current Condition, Check Device"},
+    {41, "Device is Blank, Cannot Secure"},
+    {48, "Device is Blank, Cannot Program Reset Polarity Low"},
+    {49, "Operation Aborted, Device is Blank"},
+    {50, "No Adapter Present, Please Insert Appropriate Adapter."},
+    {51, "Programming Accomplished, Reset Polarity LOW and CANNOT be Changed."},
+    {52, "Jedec file download error"},
+    {53, "Jedec fuse count error"},
+    {54, "Jedec pin count error"},
+    {55, "Jedec file checksum error"},
+    {56, "Device FAILED Blank Check"},
+    {57, "Device FAILED to Erase"},
+    {64, "Device is WRITE Secured"},
+    {65, "Unknown error 41 occurred"},
+    {66, "Unknown error 42 occurred"},
+    {67, "Unknown error 43 occurred"},
+    {68, "Unknown error 44 occurred"},
 };
 
 TEST(ResultMapping, EveryCodeWithATextShowsItAndDoesNotAbort)
 {
+    platform::res::setModule(&sorvikwResources());
     for (const CodeCase& c : CODE_CASES) {
         SCOPED_TRACE(c.code);
-        ResultDecision d = decide(c.code);
-        EXPECT_EQ(d.messageId, c.id);
-        EXPECT_EQ(std::string(d.text), std::string(testMsg(c.id)));
+        ResultDecision d = decideResult(c.code, OP_VERIFY, nullptr, false, false, false, loadMsg);
+        EXPECT_STREQ(d.text, c.text);
         EXPECT_TRUE(d.prompt);
         EXPECT_FALSE(d.abort);
         EXPECT_FALSE(d.ignored);
     }
+    platform::res::setModule(nullptr);
 }
 
 TEST(ResultMapping, EveryOtherByteCodeIsUnknownAndAborts)
@@ -267,11 +302,6 @@ TEST(ResultMappingTexts, ProgramStringTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_STREQ(decideResult(c.code, c.kind, verifyBytes, c.isPld, false, false, loadMsg).text, c.text);
-    }
-    // Every code of the table has a text there.
-    for (const CodeCase& c : CODE_CASES) {
-        SCOPED_TRACE(c.code);
-        EXPECT_STRNE(decideResult(c.code, OP_VERIFY, nullptr, false, false, false, loadMsg).text, "");
     }
     platform::res::setModule(nullptr);
 }

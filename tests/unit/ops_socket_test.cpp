@@ -62,6 +62,26 @@ TEST(OpsSocket, ResultsComeForcedThenFromTheSocket)
     EXPECT_EQ(socket.socketResult(sim::CMD_BLANK_CHECK), sim::RESULT_NO_ADAPTER);
 }
 
+TEST(OpsSocket, WithoutItsSetUpTheProgrammerRefusesAndTheAlgorithmNamesTheKindOfDevice)
+{
+    ProgrammerState st;
+    Socket socket(st);
+    Part p = Part::blank("p", 8);
+    p.device.security = 2;
+    p.device.resetPolarity = 1;
+    socket.insert(p);
+    socket.requireSetup = true;
+    EXPECT_EQ(socket.socketResult(sim::CMD_BLANK_CHECK), sim::RESULT_INCOMPATIBLE_ALGORITHM);
+
+    st.gateArray.configured = true;
+    st.algorithmFile.loaded = true;
+    st.algorithmFile.name = "ZRBALG1";
+    EXPECT_EQ(socket.socketResult(sim::CMD_BLANK_CHECK), sim::RESULT_OK);
+    EXPECT_EQ(socket.infoRecord()[0], 2) << "a PLD reports its security";
+    st.algorithmFile.name = "ZRSALG2";
+    EXPECT_EQ(socket.infoRecord()[0], 1) << "a serial PROM its reset polarity";
+}
+
 TEST(OpsSocket, PartsComeInOrderAndLeaveThroughTheBins)
 {
     ProgrammerState st;
