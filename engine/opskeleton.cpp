@@ -3,8 +3,9 @@
 // checksum of programmer RAM and the device-information read, and the pieces of engine/operations.h.
 //
 // Waiting: the operation replies have no limit of their own; the Timer bounds them, polled by
-// isAbort. waitForByte sleeps between gauge steps and otherwise blocks on the line (DispatchingWait),
-// so a silent programmer costs no processor time.
+// isAbort. waitForByte blocks (DispatchingWait) until something arrives, the next gauge step is
+// due or the Timer can run out, so a silent programmer costs no processor time and what arrives is
+// taken at once instead of at the end of a fixed pause.
 #include "engine/operations.h"
 
 #include <cstring>
@@ -18,15 +19,15 @@
 #include "engine/link.h"
 #include "pure/oprules.h"
 #include "pure/protocol.h"
+#include "platform/clock.h"
 #include "platform/serialkit.h"
 
 namespace {
 
 // The waits of the device-information read, per byte.
 constexpr short DEVICE_INFO_WAIT_MS = 2000;
-// A gauge step, then this many message pumps each followed by a pause: half a second a step.
-constexpr int PUMPS_PER_STEP = 5;
-constexpr long PUMP_PAUSE_MS = 100;
+// The gauge of an operation moves one step for every half second of waiting.
+constexpr uint64_t GAUGE_STEP_MS = 500;
 
 // One exchange of a security command, inside a gauge and Timer that are open.
 short securityExchange(TFrame& f, int command)
@@ -117,16 +118,23 @@ void operationCleanUp(TFrame& f)
 
 void TFrame::waitForByte()
 {
-    DispatchingWait wait(gfCp);
+    platform::Clock& clock = platform::clock();
+    DispatchingWait wait(gfCp, timer);
     while (!rxCharReady() && !isAbort()) {
-        if (busyFlag == 1 && gaugeCount < gaugeTotal) {
-            displayScale();
-            for (int i = 0; i < PUMPS_PER_STEP; ++i) {
-                processMessages();
-                delayMS(PUMP_PAUSE_MS);
-            }
-        } else {
+        if (busyFlag != 1 || gaugeCount >= gaugeTotal) {
             wait.step();
+            continue;
+        }
+        // One gauge step, then half a second of waiting in which a byte, Esc, a command or the
+        // time-out is taken as soon as it comes.
+        displayScale();
+        const uint64_t stepEnd = clock.nowMs() + GAUGE_STEP_MS;
+        while (!rxCharReady() && !isAbort()) {
+            const uint64_t now = clock.nowMs();
+            if (now >= stepEnd)
+                break;
+            DispatchingWait pause(gfCp, timer, static_cast<unsigned>(stepEnd - now));
+            pause.step();
         }
     }
 }

@@ -18,16 +18,9 @@
 
 namespace {
 
+using testsupport::bytesRead;
 using testsupport::slurp;
 using testsupport::waitFor;
-
-// Bytes a process has read so far (all its descriptors), -1 when unknown.
-long long bytesRead(qint64 pid)
-{
-    const std::string io = slurp(QStringLiteral("/proc/%1/io").arg(pid));
-    const size_t at = io.find("rchar: ");
-    return at == std::string::npos ? -1 : std::stoll(io.substr(at + 7));
-}
 
 class ConfigE2E : public testsupport::E2EFixture {};
 
@@ -37,16 +30,8 @@ TEST_F(ConfigE2E, CommandLineDeviceAndFileReachTheProgrammer)
     std::vector<uint8_t> data(4096);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
-    std::string hex;
-    for (size_t i = 0; i < data.size(); i += 16)
-        hex += formats::intelRecord(0, static_cast<uint16_t>(i), data.data() + i, 16);
-    hex += ":00000001FF";
     const QString design = tmp.filePath("designs/Board.mcs");
-    ASSERT_TRUE(QDir().mkpath(tmp.filePath("designs")));
-    QFile out(design);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(hex.data(), static_cast<qint64>(hex.size()));
-    out.close();
+    ASSERT_TRUE(writeIntelFile(design, data));
 
     const QString ram = tmp.filePath("ram.bin");
     startSimulator({"--transcript", tmp.filePath("transcript.txt"), "--ram", ram});
@@ -55,21 +40,9 @@ TEST_F(ConfigE2E, CommandLineDeviceAndFileReachTheProgrammer)
 
     // The set-up and the download are done once the line has been quiet for a while after at least
     // the configuration, the algorithm and the data have crossed it.
-    const long long expected = QFile(prog + "/ZRSXXX.GTR").size() + QFile(prog + "/ZRSALG1.ALG").size() +
-                               static_cast<long long>(data.size());
+    const long long expected = setUpBytes("ZRSXXX.GTR", "ZRSALG1.ALG") + static_cast<long long>(data.size());
     long long last = -1;
-    uint64_t quietSince = testsupport::nowMs();
-    EXPECT_TRUE(waitFor(
-        [&] {
-            const long long now = bytesRead(sim.process.processId());
-            if (now != last) {
-                last = now;
-                quietSince = testsupport::nowMs();
-            }
-            return now >= expected && testsupport::nowMs() - quietSince > 1500;
-        },
-        60000))
-        << "the simulator read " << last << " bytes";
+    EXPECT_TRUE(simulatorQuietAfter(expected, last)) << "the simulator read " << last << " bytes";
 
     xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
     keys({"alt+f", "x"}, 300);

@@ -29,7 +29,15 @@ struct RetryCase {
 
 void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
 
-class OpsRetry : public OpsTest, public testing::WithParamInterface<RetryCase> {};
+class OpsRetry : public OpsTest, public testing::WithParamInterface<RetryCase> {
+public:
+    void SetUp() override
+    {
+        OpsTest::SetUp();
+        // An operator takes a moment to read a message: the rest of the reply has arrived by then.
+        onDialog = [this](TDialog&) { bench().clock().advance(100); };
+    }
+};
 
 TEST_P(OpsRetry, ShowsTheCodeAndRepeatsTheCommandAfterOk)
 {

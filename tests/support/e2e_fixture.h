@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include <sys/stat.h>
 
 #include "platform/clock.h"
+#include "pure/hexwriter.h"
 
 namespace testsupport {
 
@@ -76,6 +79,14 @@ inline std::string slurp(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll().toStdString();
+}
+
+// Bytes a process has read so far (all its descriptors), -1 when unknown.
+inline long long bytesRead(qint64 pid)
+{
+    const std::string io = slurp(QStringLiteral("/proc/%1/io").arg(pid));
+    const size_t at = io.find("rchar: ");
+    return at == std::string::npos ? -1 : std::stoll(io.substr(at + 7));
 }
 
 class E2EFixture : public testing::Test {
@@ -227,6 +238,44 @@ protected:
     }
 
     std::string trace() const { return slurp(prog + "/TRACE.TXT"); }
+
+    // An Intel file of the data from address 0 (16 bytes a record) at path; false when it cannot
+    // be written.
+    static bool writeIntelFile(const QString& path, const std::vector<uint8_t>& data)
+    {
+        std::string hex;
+        for (size_t i = 0; i < data.size(); i += 16)
+            hex += formats::intelRecord(0, static_cast<uint16_t>(i), data.data() + i,
+                                        static_cast<uint8_t>(std::min<size_t>(16, data.size() - i)));
+        hex += ":00000001FF";
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly) && out.write(hex.data(), static_cast<qint64>(hex.size())) ==
+                                                     static_cast<qint64>(hex.size());
+    }
+
+    // Waits until the simulator has read at least `bytes` in all and then been quiet for 1.5 s: an
+    // exchange of that size is over. False (last holding what it read) when that did not come in ms.
+    bool simulatorQuietAfter(long long bytes, long long& last, int ms = 60000)
+    {
+        last = -1;
+        uint64_t quietSince = nowMs();
+        return waitFor(
+            [&] {
+                const long long now = bytesRead(sim.process.processId());
+                if (now != last) {
+                    last = now;
+                    quietSince = nowMs();
+                }
+                return now >= bytes && nowMs() - quietSince > 1500;
+            },
+            ms);
+    }
+    // The bytes of the device's configuration and algorithm files in the program directory.
+    long long setUpBytes(const QString& gtr, const QString& alg) const
+    {
+        return QFile(prog + "/" + gtr).size() + QFile(prog + "/" + alg).size();
+    }
 
     // Started with -T (and more options): the window is up and the first programmer search has ended.
     std::string startAndWaitForTheProgrammer(Child& child, const QStringList& options = {})
