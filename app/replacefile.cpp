@@ -1,3 +1,5 @@
+// The new file is made with mkstemp beside the old one (same file system, so the rename is atomic),
+// synced before the rename, and removed again on any failure.
 #include "app/replacefile.h"
 
 #include <cerrno>

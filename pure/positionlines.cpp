@@ -1,3 +1,4 @@
+// Lines by position for the small files read that way: a long line is cut, never split.
 #include "pure/positionlines.h"
 
 std::vector<std::string> linesByPosition(std::string_view text, size_t lineMax, size_t maxLines)

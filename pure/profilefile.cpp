@@ -1,3 +1,5 @@
+// The profile file's values by line position, and its option words as tables: one row per word a
+// family knows, one rule per family kind for what the rows do not hold.
 #include "pure/profilefile.h"
 
 #include "pure/filerules.h"

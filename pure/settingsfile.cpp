@@ -1,3 +1,5 @@
+// The settings file's values by line position. Numbers are read the way the file has always been
+// read (leading digits), but held at the limits of their fields instead of wrapping round.
 #include "pure/settingsfile.h"
 
 #include "pure/positionlines.h"

@@ -124,18 +124,18 @@ TEST_F(FilesOptions, HelpOpensItsTopicAndTheDialogStays)
 TEST_F(FilesOptions, QuestionsShowTheirTextsAndAnswerByButton)
 {
     const struct {
-        int (TFrame::*driver)();
+        bool appended;
         const char* question;
         const char* buttons[3];
     } drivers[] = {
-        {&TFrame::displayOptions, "Program Over Non Blank Device?", {"&Continue", "&Retry", "Cancel"}},
-        {&TFrame::appendOptions, "File Appended", {"&Program", "Create A &File", "Cancel"}},
+        {false, "Program Over Non Blank Device?", {"&Continue", "&Retry", "Cancel"}},
+        {true, "File Appended", {"&Program", "Create A &File", "Cancel"}},
     };
     for (const auto& d : drivers) {
         for (int button : {int(IDOK), OPTIONS_EXTRA_BUTTON, int(IDCANCEL)}) {
             SCOPED_TRACE(std::string(d.question) + " " + std::to_string(button));
             answer("OPTIONS_DIALOG", 0, button);
-            EXPECT_EQ((frame->*d.driver)(), button);
+            EXPECT_EQ(d.appended ? frame->appendOptions() : frame->displayOptions(), button);
             const auto& seen = bench().op.seen().back();
             EXPECT_EQ(seen.texts.at(IDC_OPTIONS_QUESTION), d.question);
             EXPECT_EQ(seen.texts.at(IDOK), d.buttons[0]);

@@ -176,9 +176,24 @@ TEST_F(OpenLinkTest, PausesBetweenBytes)
     EXPECT_GE(switched - command, 25.0 - EPS_MS);
     EXPECT_GE(handshake - switched, 560.0 - EPS_MS);
 
-    // The climb ends with 250 ms after its last handshake (whose own end adds 50 ms).
+    // The climb: each rate command as above; it ends with 250 ms after its last handshake (whose
+    // own end adds 50 ms).
     s.transcript().clear();
     EXPECT_EQ(f->autoBaud(0), 38400);
+    int steps = 0;
+    for (size_t i = 0; i < s.transcript().entries().size(); ++i) {
+        if (!fromPcByte(s.transcript().entries()[i], '1'))
+            continue;
+        ++steps;
+        const double sentAt = sim::toMs(s.transcript().entries()[i].start);
+        size_t rateAt = 0;
+        const double rate =
+            firstTime(s, i, [](const sim::TranscriptEntry& e) { return eventStarting(e, "PC rate "); }, &rateAt);
+        const double next = firstTime(s, rateAt, [](const sim::TranscriptEntry& e) { return fromPcByte(e, '0'); });
+        EXPECT_GE(rate - sentAt, 25.0 - EPS_MS) << "step " << steps;
+        EXPECT_GE(next - rate, 560.0 - EPS_MS) << "step " << steps;
+    }
+    EXPECT_EQ(steps, 2);
     double lastByte = 0;
     for (const auto& e : s.transcript().entries())
         if (e.kind != sim::TranscriptEntry::Event)

@@ -159,4 +159,32 @@ TEST_F(LinkRealTime, ByteWaitSleepsUntilAByteEscOrTheTimeOut)
     }
 }
 
+// The device operations' byte wait with their gauge open: a step every half second while nothing
+// comes, and a byte taken as soon as it arrives, not at the end of the step.
+TEST_F(LinkRealTime, OperationWaitStepsItsGaugeAndTakesTheByteAtOnce)
+{
+    frame_->openScale(100);
+    frame_->timer->startTimer(40);
+    waker_ = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        const unsigned char b = 0x42;
+        EXPECT_EQ(::write(master_, &b, 1), 1);
+    });
+    const long switches = voluntarySwitches();
+    const uint64_t t0 = platform::clock().nowMs();
+    frame_->waitForByte();
+    const uint64_t elapsed = platform::clock().nowMs() - t0;
+    const long slept = voluntarySwitches() - switches;
+    waker_.join();
+
+    EXPECT_EQ(frame_->rxChar(), 0x42);
+    EXPECT_GE(elapsed, 1150u);
+    EXPECT_LE(elapsed, 1450u) << "the byte waited for the end of the gauge step";
+    EXPECT_EQ(frame_->gaugeCount, 3u) << "steps at 0, 0.5 and 1 s";
+    // Two gauge steps and about one calendar second of the Timer in 1.2 s.
+    EXPECT_LE(slept, 10) << "times the wait went to sleep";
+    frame_->timer->endTimer();
+    frame_->closeScale(0);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/filedialog.h"
 #include "resources/ids.h"
 #include "sim/operations.h"
+#include "sim/programming.h"
 #include "support/sampler.h"
 #include "transfer_fixture.h"
 #include "ui/profiledialogs.h"
@@ -298,6 +299,23 @@ TEST_F(ProfileFiles, LoadSetsTheProgrammerUpWithDeviceOptionAndDesign)
     EXPECT_STREQ(profile.designFile, "TOP.MCS");
     for (size_t i = 0; i < design.size(); ++i)
         EXPECT_EQ(sim().state().ram.dataAt(static_cast<uint32_t>(i)), design[i]) << i;
+}
+
+TEST_F(ProfileFiles, AfterALoadProgramAsksForNoOption)
+{
+    const auto programming = sim::installProgrammingCommands(sim(), operations);
+    file("JOB.PRO", profileText("ZRSELK", "ZRS256", designDir + "/TOP.MCS", "", "YES"));
+    answerFile("JOB.PRO");
+    frame->loadProfile();
+    ASSERT_EQ(profile.promptAtProgramming, 0);
+    startRecording();
+
+    frame->CmOptionsProgram();
+
+    // The profile's polarity (LOW) was used: no polarity question came up.
+    EXPECT_EQ(bench().countShown("POLARITY_DIALOG"), 0);
+    EXPECT_EQ(profile.resetPolarity, 0);
+    EXPECT_EQ(profile.passCount, 1) << (messages.empty() ? "" : messages.back());
 }
 
 TEST_F(ProfileFiles, LoadWithoutDesignFileSendsOnlyTheSetUp)

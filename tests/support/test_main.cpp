@@ -15,6 +15,9 @@
 #include <string>
 #include <system_error>
 
+#include <cerrno>
+#include <csignal>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,13 +30,16 @@ public:
     Sandbox()
     {
         const char* base = std::getenv("TMPDIR");
+        const std::string parent = base && base[0] == '/' ? base : "/tmp";
+        sweepAbandoned(parent);
         // A short name: tests build command lines of fixed length from paths under it.
-        std::string pattern = std::string(base && base[0] == '/' ? base : "/tmp") + "/sv-XXXXXX";
+        std::string pattern = parent + "/sv-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr)
             return;
         root_ = pattern;
         for (const char* name : {"config", "data", "cache", "runtime"})
             ::mkdir((root_ + "/" + name).c_str(), 0700);
+        std::ofstream(root_ + "/owner") << ::getpid() << "\n";
         ::setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
         ::setenv("XDG_CACHE_HOME", (root_ + "/cache").c_str(), 1);
@@ -45,7 +51,7 @@ public:
     {
         if (root_.empty())
             return;
-        removeLockFiles();
+        removeLockFiles(root_, std::to_string(::getpid()));
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
@@ -53,13 +59,32 @@ public:
     Sandbox& operator=(const Sandbox&) = delete;
 
 private:
-    void removeLockFiles() const
+    // A test process that was killed (a time-out, a sanitizer's abort) left its sandbox: the next
+    // one removes every sandbox whose recorded owner is gone, with that owner's lock files.
+    static void sweepAbandoned(const std::string& parent)
     {
-        std::string ours = "LCK.." + root_;
+        std::error_code ec;
+        for (const fs::directory_entry& e : fs::directory_iterator(parent, ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("sv-", 0) != 0 || name.size() != 9)
+                continue;
+            std::ifstream in(e.path() / "owner");
+            long owner = 0;
+            if (!(in >> owner) || owner <= 0 || ::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH)
+                continue;
+            removeLockFiles(e.path().string(), std::to_string(owner));
+            std::error_code rc;
+            fs::remove_all(e.path(), rc);
+        }
+    }
+
+    // Lock files named after a path in the sandbox at root, or recording pid as their owner.
+    static void removeLockFiles(const std::string& root, const std::string& pid)
+    {
+        std::string ours = "LCK.." + root;
         for (char& c : ours)
             if (c == '/')
                 c = '_';
-        const std::string pid = std::to_string(::getpid());
         for (const char* dir : {"/var/lock", "/run/lock", "/tmp", "/var/tmp"}) {
             std::error_code ec;
             for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {

@@ -197,6 +197,31 @@ TEST(SimLine, ResetPulseAnsweredAt9600FromAnyRate)
     }
 }
 
+TEST(SimLine, PulseResetsOnlyWhenTheLineStaysAtSpaceLongEnough)
+{
+    struct Case {
+        const char* name;
+        uint64_t cutMs;  // the PC's switch to 9600 after the pulse started; 0: not cut
+        unsigned resets;
+    } cases[] = {
+        {"whole pulse", 0, 1},
+        {"cut after 25 ms", 25, 1},
+        {"cut after 20 ms", 20, 1},
+        {"cut after 19 ms", 19, 0},
+        {"cut after 5 ms", 5, 0},
+    };
+    for (const auto& c : cases) {
+        Pc pc;
+        const SimTime t0 = fromMs(10);
+        pc.sim.pcSend(CMD_RESET_PULSE, RESET_PULSE_BAUD, t0);
+        if (c.cutMs)
+            pc.sim.pcSetLine(9600, true, t0 + fromMs(c.cutMs));
+        pc.runMs(200);
+        EXPECT_EQ(pc.sim.resetCount(), c.resets) << c.name;
+        EXPECT_EQ(pc.got.size(), c.resets) << c.name;
+    }
+}
+
 TEST(SimLine, ResetDropsRepliesNotYetStartedAndAbandonsCommand)
 {
     SimConfig cfg;
