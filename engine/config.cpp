@@ -13,6 +13,7 @@
 #include "app/globals.h"
 #include "app/msgids.h"
 #include "app/profile.h"
+#include "platform/diagnostics.h"
 #include "platform/serialkit.h"
 #include "platform/system.h"
 #include "pure/gtrchoice.h"
@@ -144,6 +145,7 @@ short TFrame::reconfigureGATRA(const char* path)
         if (length != 0) {
             FILE* file = std::fopen(path, "rb");
             if (file == nullptr) {
+                platform::reportUnreadableFile(path);
                 warnMessage(MSG_FILE_OPEN, false);
             } else {
                 txChar(CMD_CONFIGURE_GATE_ARRAY);

@@ -17,6 +17,7 @@
 #include "pure/formats.h"
 #include "pure/jedec.h"
 #include "pure/records.h"
+#include "platform/diagnostics.h"
 #include "platform/serialkit.h"
 #include "resources/msgids.h"
 
@@ -135,6 +136,7 @@ short TFrame::binaryDownload(const char* path, short ownGauge, uint32_t start)
     }
     const uint32_t length = len.status.ok() ? len.length : 0;
     if (length == 0) {
+        platform::reportUnreadableFile(file.c_str());
         warnMessage(MSG_FILE_OPEN, false);
         abortFlag = 0;
         return 0;
@@ -165,6 +167,7 @@ short TFrame::binaryDownload(const char* path, short ownGauge, uint32_t start)
             openScale(length);
         std::string raw;
         if (!formats::readFile(file, raw)) {
+            platform::reportUnreadableFile(file.c_str());
             if (format == formats::FMT_ALG)
                 warnMessage(MSG_ALGORITHM_OPEN, true);
             else
@@ -212,6 +215,7 @@ short TFrame::binaryDownload(const char* path, short ownGauge, uint32_t start)
             openScale(length);
         std::string raw;
         if (!formats::readFile(file, raw)) {
+            platform::reportUnreadableFile(file.c_str());
             warnMessage(MSG_DATA_OPEN, false);
         } else {
             const std::string stream = formats::prgStream(raw);
@@ -259,6 +263,7 @@ static short recordDownload(TFrame& f, const char* path, uint32_t start, bool in
     f.abortFlag = 0;
     std::string raw;
     if (!formats::readFile(path ? path : "", raw)) {
+        platform::reportUnreadableFile(path);
         f.warnMessage(MSG_DATA_OPEN, true);
         return 0;
     }

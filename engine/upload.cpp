@@ -6,6 +6,7 @@
 //
 // A JEDEC field longer than the 299 bytes the field buffer holds is refused with message 4160: the
 // field is not written, and the upload ends by the abort rule.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "pure/jedec.h"
 #include "pure/protocol.h"
 #include "pure/records.h"
+#include "platform/diagnostics.h"
 #include "platform/serialkit.h"
 #include "platform/system.h"
 #include "resources/msgids.h"
@@ -106,6 +108,7 @@ std::FILE* createUploadFile(TFrame& f, const char* path)
 {
     std::FILE* file = std::fopen(path, "wb");
     if (!file) {
+        platform::reportUnwritableFile(path, errno);
         f.warnMessage(MSG_DATA_OPEN);
         f.closeScale(1);
     }

@@ -56,6 +56,13 @@ void reportUnreadableFile(const char* path)
     std::fprintf(stderr, "%s: cannot read %s: %s\n", programName(), absolute(path).c_str(), reason.c_str());
 }
 
+void reportUnwritableFile(const char* path, int err)
+{
+    if (path == nullptr)
+        return;
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", programName(), absolute(path).c_str(), std::strerror(err));
+}
+
 void notePortFailure(int port, const std::string& why)
 {
     if (why.empty())

@@ -1,6 +1,7 @@
 // Each rule is a row of a table, so that a family, a filter or a title is one line to change.
 #include "pure/filerules.h"
 #include "resources/msgids.h"
+#include "pure/textutil.h"
 
 #include <sys/stat.h>
 
@@ -41,16 +42,6 @@ constexpr FormatRow FORMATS[] = {
     {FamilyKind::Cpld, 8, 8},        // .JED
     {FamilyKind::OtherPld, 5, 5},    // .PRG
 };
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 }  // namespace
 

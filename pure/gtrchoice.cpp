@@ -1,4 +1,5 @@
 #include "pure/gtrchoice.h"
+#include "pure/textutil.h"
 
 #include <cctype>
 
@@ -31,22 +32,12 @@ constexpr FamilyRow FAMILY_FILES[] = {
     {1, nullptr, "ZRBXXX.GTR"},
 };
 
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 bool asksAdapter(std::string_view device)
 {
     for (const AdapterRow& row : ADAPTER_FILES)
-        if (sameIgnoringCase(device, row.device))
+        if (equalIgnoringCase(device, row.device))
             return true;
     return false;
 }
@@ -58,7 +49,7 @@ AdapterChoice adapterChoice(std::string_view device, uint8_t adapterId)
     if (adapterId == NO_ADAPTER)
         return {AdapterVerdict::AskAgain, nullptr};
     for (const AdapterRow& row : ADAPTER_FILES)
-        if (sameIgnoringCase(device, row.device) && row.adapterId == adapterId)
+        if (equalIgnoringCase(device, row.device) && row.adapterId == adapterId)
             return {AdapterVerdict::AdapterFile, row.file};
     return {AdapterVerdict::OwnFile, nullptr};
 }
@@ -74,7 +65,7 @@ const char* familyFile(short isPld, std::string_view family)
 {
     const short kind = isPld != 0 ? 1 : 0;
     for (const FamilyRow& row : FAMILY_FILES)
-        if (row.isPld == kind && (row.family == nullptr || sameIgnoringCase(family, row.family)))
+        if (row.isPld == kind && (row.family == nullptr || equalIgnoringCase(family, row.family)))
             return row.file;
     return FAMILY_FILES[0].file;  // not reached: every isPld has a catch-all row
 }

@@ -1,5 +1,6 @@
 // The extension map is one table row per compressed extension; the rest is string work on "/" paths.
 #include "pure/install_rules.h"
+#include "pure/textutil.h"
 
 #include <cctype>
 
@@ -12,16 +13,6 @@ struct ExtensionRow {
 constexpr ExtensionRow EXTENSION_MAP[] = {
     {".EX_", ".EXE"}, {".HL_", ".HLP"}, {".DB_", ".DB"}, {".AL_", ".ALG"}, {".GT_", ".GTR"}, {".TX_", ".TXT"},
 };
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "pure/filerules.h"
 #include "pure/positionlines.h"
+#include "pure/textutil.h"
 
 #include <vector>
 
@@ -58,21 +59,9 @@ const KindRule& ruleOf(FamilyKind kind)
     return KIND_RULES[0];
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
-
-short isPldFamily(std::string_view family) { return equalsIgnoringCase(family, SPROM_FAMILY) ? 0 : 1; }
+short isPldFamily(std::string_view family) { return equalIgnoringCase(family, SPROM_FAMILY) ? 0 : 1; }
 
 std::string_view securityWord(std::string_view deviceFamily, short secureOption, const Words& words)
 {
@@ -89,7 +78,7 @@ short securityValue(std::string_view deviceFamily, std::string_view word, short 
 {
     const FamilyKind kind = kindOf(deviceFamily);
     for (const SecurityRow& r : SECURITY_ROWS)
-        if (r.kind == kind && equalsIgnoringCase(word, words.*r.word))
+        if (r.kind == kind && equalIgnoringCase(word, words.*r.word))
             return r.value;
     return ruleOf(kind).unknownWordKeeps ? current : SECURE_NONE;
 }
@@ -101,7 +90,7 @@ std::string_view polarityWord(short resetPolarity, const Words& words)
 
 short polarityValue(std::string_view word, const Words& words)
 {
-    return equalsIgnoringCase(word, words.yes) ? POLARITY_LOW : POLARITY_HIGH;
+    return equalIgnoringCase(word, words.yes) ? POLARITY_LOW : POLARITY_HIGH;
 }
 
 DesignPath splitDesignPath(std::string_view path)

@@ -37,8 +37,6 @@ constexpr short SECURE_READ_WRITE = 0x5B;
 constexpr short POLARITY_LOW = 0;
 constexpr short POLARITY_HIGH = 1;
 
-// a equals b, letters compared without case.
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
 // 0 for the serial-PROM family (case ignored), 1 for any other.
 short isPldFamily(std::string_view family);
 

@@ -1,5 +1,6 @@
 #include "pure/textutil.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -53,4 +54,17 @@ bool formatText(char* dst, size_t size, const char* format, ...)
     bool fit = formatTextV(dst, size, format, args);
     va_end(args);
     return fit;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]);
+        const unsigned char y = static_cast<unsigned char>(b[i]);
+        if (std::toupper(x) != std::toupper(y))
+            return false;
+    }
+    return true;
 }

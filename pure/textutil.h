@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <string_view>
 
 // Copies src into dst[size], cutting it to size - 1 characters; dst always ends in NUL (when size is
 // not 0). A null src copies the empty text. Returns true when the whole text fit.
@@ -43,3 +44,6 @@ inline bool formatText(char (&dst)[N], const char* format, ...)
     va_end(args);
     return fit;
 }
+
+// True when a and b are the same text but for the case of their ASCII letters.
+bool equalIgnoringCase(std::string_view a, std::string_view b);

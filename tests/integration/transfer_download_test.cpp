@@ -437,6 +437,18 @@ TEST_F(TransferDownload, FailuresShowTheirMessage)
     }
 }
 
+TEST_F(TransferDownload, AFileThatDoesNotOpenIsNamedOnStderr)
+{
+    // The message box names no path; the terminal or the service log learns which file and why.
+    selectDevice("ZRS256");
+    const std::string missing = path("missing.mcs");
+    std::remove(missing.c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(frame->binaryDownload(missing.c_str(), 1, 0), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot read " + missing + ": No such file or directory\n"), std::string::npos) << err;
+}
+
 TEST_F(TransferDownload, ResultCodeGoesThroughTheResultMapping)
 {
     // Codes other than 1 show their own texts, as the result mapping chooses them.

@@ -262,6 +262,16 @@ TEST_F(TransferUpload, FailuresKeepWhatWasWritten)
     }
 }
 
+TEST_F(TransferUpload, AFileThatCannotBeMadeIsNamedOnStderr)
+{
+    selectDevice("ZRS256");
+    const std::string target = path("no/such/dir/u.mcs");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(frame->binaryUpload(target.c_str()), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot write " + target + ": No such file or directory\n"), std::string::npos) << err;
+}
+
 TEST_F(TransferUpload, RetriedBlockIsWrittenOnce)
 {
     Bytes image = randomBytes(32768, 12);
