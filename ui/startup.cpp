@@ -24,6 +24,20 @@ bool designPath(char (&path)[FILE_PATH_SIZE])
     return copyText(path, filerules::joinPath(profile.curDir, profile.designFile).c_str());
 }
 
+// The design download of a start or a reload, with its checksum, dispatching nothing (as Open
+// File's does): before its gauge makes every command refuse, a command dispatched from its
+// handshake would start an operation in the middle of the transfer.
+short downloadDesign(TFrame& f, const char* path)
+{
+    const short pumping = f.noPump;
+    f.noPump = 1;
+    const short result = f.binaryDownload(path, 1, 0);
+    if (result == 1)
+        f.imageChecksum();
+    f.noPump = pumping;
+    return result;
+}
+
 }  // namespace
 
 short TFrame::autoSelect(const char* partNumber)
@@ -60,10 +74,8 @@ short TFrame::autoDownload(const char* path)
     copyText(profile.curDir, dir.c_str());
     char full[FILE_PATH_SIZE];
     designPath(full);
-    const short result = binaryDownload(full, 1, 0);
-    if (result == 1) {
-        imageChecksum();
-    } else {
+    const short result = downloadDesign(*this, full);
+    if (result != 1) {
         profile.designFile[0] = '\0';
         copyText(profile.curDir, appDir);
         drawDeviceArea();
@@ -87,14 +99,12 @@ short TFrame::reloadSetup()
     }
     char full[FILE_PATH_SIZE];
     if (designPath(full)) {
-        result = binaryDownload(full, 1, 0);
+        result = downloadDesign(*this, full);
     } else {
         warnMessage(MSG_FILE_OPEN);
         result = 0;
     }
-    if (result == 1)
-        imageChecksum();
-    else
+    if (result != 1)
         profile.designFile[0] = '\0';
     drawDeviceArea();
     return result;

@@ -150,6 +150,31 @@ TEST_F(StartupTest, DeviceAndFileOfTheCommandLine)
     }
 }
 
+TEST_F(StartupTest, ACommandChosenDuringTheStartUpDownloadWaitsForItsEnd)
+{
+    // Before the download's gauge makes every command refuse, a command dispatched from its
+    // handshake would run an operation in the middle of the transfer.
+    const Bytes data = pattern(100, 7);
+    const std::string design = file("Design.mcs", intelFile(data));
+    bool posted = false;
+    bench().onWaiting = [&] {
+        TFrame* fr = bench().frame();
+        if (!posted && fr && profile.designFile[0] != '\0' && profile.fileChecksum[0] == '\0' && fr->gaugeOpen == 0) {
+            posted = true;
+            PostMessage(fr, WM_COMMAND, CM_OPTIONSBLANK, 0);
+        }
+    };
+    start("ZRS256", design);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(posted);
+    EXPECT_TRUE(ramHolds(data));
+    EXPECT_STRNE(profile.fileChecksum, "");
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    // The blank check ran once the download was done.
+    EXPECT_EQ(profile.passCount, 1);
+    EXPECT_TRUE(bench().sim().violations().empty()) << bench().sim().violationText();
+}
+
 TEST_F(StartupTest, AFailedSetUpLeavesTheFileForTheDeviceDialog)
 {
     bench().sim().config().gateArrayStatus = 1;
