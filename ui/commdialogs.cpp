@@ -2,6 +2,7 @@
 // re-opens the link at once (and, when that fails, the previous link again) and loads the device's
 // set-up over it; from the programmer search the choice is only stored, and the search tries it.
 #include "ui/commdialogs.h"
+#include "ui/dialogtexts.h"
 
 #include "app/app.h"
 #include "app/frame.h"
@@ -23,10 +24,6 @@ constexpr short PORTS = 4;
 constexpr short UNKNOWN_PORT_SHOWN = 1;   // a port number outside 0..3 shows as COM2
 constexpr short UNLISTED_PORT_VALUE = 3;  // a port text that is none of the names gives COM4
 
-struct ControlText {
-    int id;
-    int messageId;
-};
 constexpr ControlText TEXTS[] = {
     {IDC_COMM_BAUDLABEL, MSG_COMM_BAUD_LABEL},
     {IDC_COMM_PORTLABEL, MSG_COMM_PORT_LABEL},
@@ -101,8 +98,7 @@ void TCommSetupDialog::SetupWindow()
     TDialog::SetupWindow();
     TApp::centerDialog(this);
     SetCaption(TFrame::getMsg(MSG_COMM_CAPTION));
-    for (const ControlText& t : TEXTS)
-        SetDlgItemText(t.id, TFrame::getMsg(t.messageId));
+    setControlTexts(*this, TEXTS);
     addNames(*baudList, baudName);
     baudList->SetSelString(baudText);
     addNames(*portList, portName);

@@ -1,10 +1,13 @@
-// Dialogs take the texts of their labels and buttons from the string table; each keeps a table of
-// control id and message id, set in one go.
+// What the program's dialogs share: they take the texts of their labels and buttons from the
+// string table (each keeps a table of control id and message id, set in one go), and they reach
+// the frame window that runs them.
 #pragma once
 
 #include <cstddef>
 
 class TDialog;
+class TFrame;
+class TWindow;
 
 struct ControlText {
     int id;
@@ -19,3 +22,7 @@ void setControlTexts(TDialog& dialog, const ControlText (&texts)[N])
 {
     setControlTexts(dialog, texts, N);
 }
+
+// The frame of the running program, else the first frame among a window's parents; null when
+// neither exists.
+TFrame* frameOf(TWindow* self);

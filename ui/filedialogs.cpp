@@ -3,6 +3,7 @@
 // suits the selected family and is no device. Between dialogs the program's own directory is the
 // current one, so nothing else depends on where the operator last looked.
 #include "ui/filedialogs.h"
+#include "ui/dialogtexts.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,16 +29,6 @@ void changeDirectory(const char* dir)
     if (::chdir(d.c_str()) != 0) {
         // The dialog then opens where the program stands; nothing is lost.
     }
-}
-
-TFrame* frameOf(TWindow* self)
-{
-    if (TApp* app = theApp(); app && app->frame)
-        return app->frame;
-    for (TWindow* w = self->GetParent(); w; w = w->GetParent())
-        if (auto* f = dynamic_cast<TFrame*>(w))
-            return f;
-    return nullptr;
 }
 
 filerules::FamilyKind selectedFamily()

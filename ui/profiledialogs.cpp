@@ -2,6 +2,7 @@
 // family only, one table row per family kind; profile creation keeps the job state aside and puts
 // it back, so what they store lasts only for the profile being made.
 #include "ui/profiledialogs.h"
+#include "ui/dialogtexts.h"
 
 #include "app/app.h"
 #include "app/frame.h"
@@ -74,10 +75,6 @@ int summaryValueText(const SummaryLook& look, short value)
     return look.values[look.valueCount - 1].text;
 }
 
-struct ControlText {
-    int id;
-    int messageId;
-};
 constexpr ControlText SUMMARY_TEXTS[] = {
     {IDC_SAVEPROFILE_TITLE, MSG_PROFILE_SETTINGS},
     {IDC_SAVEPROFILE_DEVICELABEL, MSG_LABEL_DEVICE},
@@ -156,8 +153,7 @@ void TSaveSettingsDialog::SetupWindow()
     TDialog::SetupWindow();
     TApp::centerDialog(this);
     SetCaption(TFrame::getMsg(MSG_CAPTION));
-    for (const ControlText& t : SUMMARY_TEXTS)
-        SetDlgItemText(t.id, TFrame::getMsg(t.messageId));
+    setControlTexts(*this, SUMMARY_TEXTS);
     SetDlgItemText(IDC_SAVEPROFILE_DEVICE, profile.device);
     SetDlgItemText(IDC_SAVEPROFILE_DESIGNFILE, profile.designFile);
     const Kind kind = kindOfJob();

@@ -1,6 +1,7 @@
 // The programming option dialogs and their drivers. Texts come from the string table at set-up;
 // the radio button of the default choice is selected there, so OK without a click takes it.
 #include "ui/progdialogs.h"
+#include "ui/dialogtexts.h"
 
 #include "app/app.h"
 #include "app/frame.h"
@@ -17,10 +18,6 @@ constexpr unsigned long HELP_POLARITY = 16;
 constexpr unsigned long HELP_SECURE = 19;
 constexpr int HELP_BUTTON = 4;
 
-struct ControlText {
-    int id;
-    int messageId;
-};
 constexpr ControlText POLARITY_TEXTS[] = {
     {IDC_POLARITY_LABEL, 2003}, {IDC_POLARITY_HIGH, 3603}, {IDC_POLARITY_LOW, 3604},
     {IDYES, MSG_BUTTON_OK},     {IDCANCEL, MSG_BUTTON_CANCEL}, {HELP_BUTTON, MSG_BUTTON_HELP},
@@ -51,18 +48,7 @@ template <size_t N>
 void setTexts(TDialog& dialog, const ControlText (&texts)[N])
 {
     dialog.SetCaption(TFrame::getMsg(MSG_CAPTION));
-    for (const ControlText& t : texts)
-        dialog.SetDlgItemText(t.id, TFrame::getMsg(t.messageId));
-}
-
-TFrame* frameOf(TWindow* self)
-{
-    if (TApp* app = theApp(); app && app->frame)
-        return app->frame;
-    for (TWindow* w = self->GetParent(); w; w = w->GetParent())
-        if (auto* f = dynamic_cast<TFrame*>(w))
-            return f;
-    return nullptr;
+    setControlTexts(dialog, texts);
 }
 
 bool cpldSelected()

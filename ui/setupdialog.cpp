@@ -1,6 +1,7 @@
 // The cannot-communicate dialog and its driver. It has no close box: only its buttons and Esc end
 // it, and the programmer search takes Esc as Retry.
 #include "ui/setupdialog.h"
+#include "ui/dialogtexts.h"
 
 #include "app/app.h"
 #include "app/frame.h"
@@ -12,10 +13,6 @@ namespace {
 constexpr int HELP_CONTEXT = 20;
 constexpr int HELP_BUTTON = 4;
 
-struct ControlText {
-    int id;
-    int messageId;
-};
 constexpr ControlText TEXTS[] = {
     {IDC_SETUP_TITLE, MSG_CANNOT_COMMUNICATE},
     // The four things to check, in the order of their texts.
@@ -28,16 +25,6 @@ constexpr ControlText TEXTS[] = {
     {SETUP_DIALOG_EXIT, MSG_BUTTON_EXIT},
     {HELP_BUTTON, MSG_BUTTON_HELP},
 };
-
-TFrame* frameOf(TWindow* self)
-{
-    if (TApp* app = theApp(); app && app->frame)
-        return app->frame;
-    for (TWindow* w = self->GetParent(); w; w = w->GetParent())
-        if (auto* f = dynamic_cast<TFrame*>(w))
-            return f;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -55,8 +42,7 @@ void TSetupDialog::SetupWindow()
 {
     TDialog::SetupWindow();
     TApp::centerDialog(this);
-    for (const ControlText& t : TEXTS)
-        SetDlgItemText(t.id, TFrame::getMsg(t.messageId));
+    setControlTexts(*this, TEXTS);
 }
 
 void TSetupDialog::CmSetup() { CloseWindow(SETUP_DIALOG_SETUP); }

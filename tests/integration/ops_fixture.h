@@ -49,19 +49,11 @@ public:
             if (onDialog)
                 onDialog(d);
         };
-        // The hook runs at every wait of a loop and at every moment the simulator acts (each byte
-        // on the line, each pause of the operation's own wait), so a test can act in the middle.
-        bench_->onWaiting = [this] {
+        // A test can act in the middle of an exchange.
+        bench_->onEveryMoment = [this] {
             if (onWait)
                 onWait();
         };
-        platform::VirtualClock::WakeSource hook;
-        hook.nextEventMs = [] { return UINT64_MAX; };
-        hook.runUntil = [this](uint64_t) {
-            if (onWait)
-                onWait();
-        };
-        hook_ = bench_->clock().addWakeSource(hook);
         selectDevice("ZRS256");
         insert(sim::Part::blank("first", DEVICE_SIZE));
         frame->soundFlag = 1;
@@ -73,8 +65,6 @@ public:
         platform::setKeyDown(VK_ESCAPE, false);
         onWait = nullptr;
         onDialog = nullptr;
-        if (bench_)
-            bench_->clock().removeWakeSource(hook_);
         bench_.reset();
     }
 
@@ -200,7 +190,6 @@ public:
 private:
     std::unique_ptr<FrameBench> bench_;
     int beeps_ = 0;
-    int hook_ = 0;
 };
 
 }  // namespace ops_test

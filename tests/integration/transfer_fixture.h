@@ -51,19 +51,11 @@ public:
             if (auto* m = dynamic_cast<TMessageDialog*>(&d))
                 messages.push_back(m->messageText);
         };
-        // The hook runs at every wait of a loop and at every moment the simulator acts (each byte
-        // on the line), so that a test can act in the middle of a transfer.
-        bench_->onWaiting = [this] {
+        // A test can act in the middle of an exchange.
+        bench_->onEveryMoment = [this] {
             if (onWait)
                 onWait();
         };
-        platform::VirtualClock::WakeSource hook;
-        hook.nextEventMs = [] { return UINT64_MAX; };
-        hook.runUntil = [this](uint64_t) {
-            if (onWait)
-                onWait();
-        };
-        hook_ = bench_->clock().addWakeSource(hook);
         selectDevice("ZRS256");
         startRecording();
     }
@@ -72,8 +64,6 @@ public:
     {
         platform::setKeyDown(VK_ESCAPE, false);
         onWait = nullptr;
-        if (bench_)
-            bench_->clock().removeWakeSource(hook_);
         bench_.reset();
     }
 
@@ -162,7 +152,6 @@ public:
 private:
     std::unique_ptr<FrameBench> bench_;
     int beeps_ = 0;
-    int hook_ = 0;
     size_t scanned_ = 0;
 };
 

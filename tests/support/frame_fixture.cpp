@@ -52,6 +52,13 @@ FrameBench::FrameBench(FrameBenchSetup setup) : setup_(std::move(setup))
     bench_ = std::make_unique<sim::InProcessBench>(setup_.sim);
     transfers = sim::installTransferCommands(bench_->sim);
     operations = sim::installOperationCommands(bench_->sim);
+    platform::VirtualClock::WakeSource moment;
+    moment.nextEventMs = [] { return UINT64_MAX; };
+    moment.runUntil = [this](uint64_t) {
+        if (onEveryMoment)
+            onEveryMoment();
+    };
+    momentSource_ = bench_->clock.addWakeSource(moment);
     if (!setup_.simulatorOnCom1)
         sim::installSimulatorPorts({nullptr, nullptr, nullptr, nullptr});
     platform::res::setModule(&sorvikwResources());
@@ -104,6 +111,8 @@ FrameBench::~FrameBench()
     platform::resetMessageQueue();
     platform::resetKeyState();
     argTrace = 0;
+    onEveryMoment = nullptr;
+    bench_->clock.removeWakeSource(momentSource_);
     QDir::setCurrent(QString::fromStdString(oldDir_));
     if (g_oldRuntimeDir)
         ::setenv("SORVIK_RUNTIME_DIR", g_oldRuntimeDir->c_str(), 1);
@@ -228,5 +237,7 @@ void FrameBench::Operator::waiting()
 {
     if (bench_.onWaiting)
         bench_.onWaiting();
+    if (bench_.onEveryMoment)
+        bench_.onEveryMoment();
     ScriptedOperator::waiting();
 }

@@ -89,6 +89,9 @@ public:
     // Called at every wait of any loop (main loop, modal loops, link waits): a way to act in a
     // program that runs its own loop.
     std::function<void()> onWaiting;
+    // Called at every wait of any loop and at every moment the simulator acts (each byte on the
+    // line, each pause of an operation's own wait): a way to act in the middle of an exchange.
+    std::function<void()> onEveryMoment;
     // Times the operator saw a dialog of that resource name, or a message box ("MessageBox").
     int countShown(const std::string& what) const;
 
@@ -112,6 +115,7 @@ private:
 
     FrameBenchSetup setup_;
     std::unique_ptr<sim::InProcessBench> bench_;
+    int momentSource_ = 0;  // the clock's wake source that calls onEveryMoment
     QTemporaryDir dir_;
     std::string oldDir_;
     std::unique_ptr<TApp> app_;
