@@ -44,17 +44,10 @@ TEST_F(ConfigE2E, CommandLineDeviceAndFileReachTheProgrammer)
     long long last = -1;
     EXPECT_TRUE(simulatorQuietAfter(expected, last)) << "the simulator read " << last << " bytes";
 
-    xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
-    keys({"alt+f", "x"}, 300);
-    ASSERT_TRUE(app.finished(20000)) << "still running after File > Exit";
-    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.process.exitCode(), 0);
+    exitThroughTheMenu(app, window);
 
     stopSimulator();
-    const std::string image = slurp(ram);
-    ASSERT_GE(image.size(), data.size());
-    EXPECT_TRUE(std::equal(data.begin(), data.end(), reinterpret_cast<const uint8_t*>(image.data())))
-        << "RAM does not hold the file's data";
+    EXPECT_TRUE(ramHolds(ram, data));
     const std::string transcript = slurp(tmp.filePath("transcript.txt"));
     EXPECT_NE(transcript.find("gate array configured with ZRSXXX"), std::string::npos);
     EXPECT_NE(transcript.find("algorithm ZRSALG1"), std::string::npos);

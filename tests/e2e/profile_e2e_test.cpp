@@ -28,13 +28,6 @@ protected:
         xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
         platform::clock().sleepMs(200);
     }
-    void exitThroughTheMenu(Child& child, const std::string& window)
-    {
-        focus(window);
-        keys({"alt+f", "x"}, 300);
-        ASSERT_TRUE(child.finished(20000)) << "still running after File > Exit";
-        EXPECT_EQ(child.process.exitCode(), 0);
-    }
 };
 
 TEST_F(ProfileE2E, AProfileMadeInOneRunSetsTheProgrammerUpInTheNext)
@@ -103,10 +96,7 @@ TEST_F(ProfileE2E, AProfileMadeInOneRunSetsTheProgrammerUpInTheNext)
     exitThroughTheMenu(next, again);
 
     stopSimulator();
-    const std::string image = slurp(ram);
-    ASSERT_GE(image.size(), data.size());
-    EXPECT_TRUE(std::equal(data.begin(), data.end(), reinterpret_cast<const uint8_t*>(image.data())))
-        << "RAM does not hold the design file's data";
+    EXPECT_TRUE(ramHolds(ram, data));
     const std::string transcript = slurp(tmp.filePath("transcript2.txt"));
     EXPECT_NE(transcript.find("gate array configured with ZRSXXX"), std::string::npos);
     EXPECT_NE(transcript.find("algorithm ZRSALG1"), std::string::npos);

@@ -53,16 +53,9 @@ TEST_F(TransferE2E, ABlockLongerThanTheStatusWaitArrivesWhole)
     long long last = -1;
     EXPECT_TRUE(simulatorQuietAfter(expected, last, 90000)) << "the simulator read " << last << " bytes";
 
-    xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
-    keys({"alt+f", "x"}, 300);
-    ASSERT_TRUE(app.finished(20000)) << "still running after File > Exit";
-    EXPECT_EQ(app.process.exitCode(), 0);
+    exitThroughTheMenu(app, window);
     stopSimulator();
-
-    const std::string image = slurp(ram);
-    ASSERT_GE(image.size(), data.size());
-    EXPECT_TRUE(std::equal(data.begin(), data.end(), reinterpret_cast<const uint8_t*>(image.data())))
-        << "RAM does not hold the file's data";
+    EXPECT_TRUE(ramHolds(ram, data));
     const std::string transcript = slurp(tmp.filePath("transcript.txt"));
     EXPECT_EQ(transcript.find("violation"), std::string::npos) << transcript.substr(0, 4000);
     // The program reads the RAM's checksum only after a download that succeeded: no time-out came.

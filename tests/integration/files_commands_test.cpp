@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/filedialog_answers.h"
 #include "ops_fixture.h"
 #include "platform/filedialog.h"
 #include "pure/hexwriter.h"
@@ -53,13 +54,7 @@ public:
     void pick(const std::string& typed)
     {
         bench().op.onDialog("FILEOPENORD").then([typed](TDialog& d) {
-            auto& f = static_cast<TOpenSaveDialog&>(d);
-            if (typed.empty()) {
-                f.PressCancel();
-                return;
-            }
-            f.SetFileNameText(typed);
-            f.PressOk();
+            testsupport::answerFileDialog(static_cast<TOpenSaveDialog&>(d), typed);
         });
     }
     bool ramHolds(uint32_t from, uint32_t n, uint8_t seed)

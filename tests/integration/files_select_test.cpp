@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/filedialog_answers.h"
 #include "platform/filedialog.h"
 #include "platform/winhelp.h"
 #include "transfer_fixture.h"
@@ -43,15 +44,7 @@ public:
             cancelLabels.push_back(f.GetDlgItemTextString(IDCANCEL));
             filters.push_back(f.SelectedFilterText());
             titles.push_back(f.GetCaption());
-            if (typed == "<esc>") {
-                platform::setKeyDown(VK_ESCAPE, true);
-                f.PressCancel();
-            } else if (typed.empty()) {
-                f.PressCancel();
-            } else {
-                f.SetFileNameText(typed);
-                f.PressOk();
-            }
+            testsupport::answerFileDialog(f, typed);
         });
     }
 

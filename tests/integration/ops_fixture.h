@@ -21,6 +21,7 @@
 #include "platform/filedialog.h"
 #include "sim/operations.h"
 #include "sim/transfer.h"
+#include "support/filedialog_answers.h"
 #include "support/frame_fixture.h"
 #include "ui/msgdialogs.h"
 
@@ -131,16 +132,7 @@ public:
     void answerFile(const std::string& typed)
     {
         bench_->op.onDialog("FILEOPENORD").then([typed](TDialog& d) {
-            auto& f = static_cast<TOpenSaveDialog&>(d);
-            if (typed == "<esc>") {
-                platform::setKeyDown(VK_ESCAPE, true);
-                f.PressCancel();
-            } else if (typed.empty()) {
-                f.PressCancel();
-            } else {
-                f.SetFileNameText(typed);
-                f.PressOk();
-            }
+            testsupport::answerFileDialog(static_cast<TOpenSaveDialog&>(d), typed);
         });
     }
     std::string path(const std::string& name) const { return bench_->dir() + "/" + name; }

@@ -14,6 +14,7 @@
 #include "resources/ids.h"
 #include "sim/operations.h"
 #include "sim/programming.h"
+#include "support/filedialog_answers.h"
 #include "support/sampler.h"
 #include "transfer_fixture.h"
 #include "ui/profiledialogs.h"
@@ -76,12 +77,7 @@ public:
             auto& f = static_cast<TOpenSaveDialog&>(d);
             openedIn.push_back(QDir::currentPath().toStdString());
             titles.push_back(f.GetCaption());
-            if (typed.empty()) {
-                f.PressCancel();
-            } else {
-                f.SetFileNameText(typed);
-                f.PressOk();
-            }
+            testsupport::answerFileDialog(f, typed);
         });
     }
 

@@ -253,6 +253,27 @@ protected:
 
     std::string trace() const { return slurp(prog + "/TRACE.TXT"); }
 
+    // File > Exit from the keyboard in the window; the program ends with status 0.
+    void exitThroughTheMenu(Child& child, const std::string& window)
+    {
+        xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
+        platform::clock().sleepMs(200);
+        keys({"alt+f", "x"}, 300);
+        ASSERT_TRUE(child.finished(20000)) << "still running after File > Exit";
+        EXPECT_EQ(child.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.process.exitCode(), 0);
+    }
+    // The simulator's RAM file (--ram, written when it stops) begins with data.
+    static ::testing::AssertionResult ramHolds(const QString& ramFile, const std::vector<uint8_t>& data)
+    {
+        const std::string image = slurp(ramFile);
+        if (image.size() < data.size())
+            return ::testing::AssertionFailure() << "RAM file of " << image.size() << " bytes";
+        if (!std::equal(data.begin(), data.end(), reinterpret_cast<const uint8_t*>(image.data())))
+            return ::testing::AssertionFailure() << "RAM does not hold the file's data";
+        return ::testing::AssertionSuccess();
+    }
+
     // An Intel file of the data from address 0 (16 bytes a record) at path; false when it cannot
     // be written.
     static bool writeIntelFile(const QString& path, const std::vector<uint8_t>& data)
