@@ -416,6 +416,9 @@ public:
     char appDir[PATH_FIELD_SIZE] = {};                // the program directory
     uint16_t algoAddress = 0;             // programmer RAM address of the algorithm
     DeviceInfoRecord deviceInfo = {};     // the latest device-information reply
+    // Our addition: a device command's worker runs. Its first handshake dispatches messages before
+    // its gauge sets busyFlag; a command that came then would run inside its exchange.
+    short operationRunning = 0;
 
     DECLARE_RESPONSE_TABLE(TFrame);
 };

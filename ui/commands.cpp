@@ -61,7 +61,7 @@ bool commandMayRun(TFrame& frame, const CommandShape& shape)
 {
     if (shape.removesToolTip)
         frame.removeToolTip();
-    if (shape.busyBeeps && frame.busyFlag != 0) {
+    if (shape.busyBeeps && (frame.busyFlag != 0 || frame.operationRunning != 0)) {
         frame.beep();
         return false;
     }
@@ -78,7 +78,9 @@ void runDeviceCommand(TFrame& frame, const CommandShape& shape, int commandId, i
     if (!commandMayRun(frame, shape))
         return;
     copyText(frame.operationName, TFrame::getMsg(nameId));
+    frame.operationRunning = 1;
     (frame.*worker)();
+    frame.operationRunning = 0;
     frame.lastCommand = static_cast<short>(commandId);
 }
 

@@ -80,3 +80,30 @@ INSTANTIATE_TEST_SUITE_P(Ops, OpsCommandShape,
                          [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A command chosen while an operation's first handshake waits (before its gauge makes every
+// command beep) is refused the same way, instead of running inside the operation's exchange.
+using OpsGuard = ops_test::OpsTest;
+
+TEST_F(OpsGuard, ACommandDuringAnOperationsHandshakeIsRefused)
+{
+    bool posted = false;
+    onWait = [&] {
+        if (!posted && frame->operationRunning == 1 && frame->gaugeOpen == 0) {
+            posted = true;
+            PostMessage(frame, WM_COMMAND, CM_OPTIONSCHECKSUM, 0);
+        }
+    };
+    choose(CM_OPTIONSBLANK);
+    bench().runUntilIdle();
+    EXPECT_TRUE(posted);
+    EXPECT_GE(beeps(), 1);
+    EXPECT_EQ(commandBytes(), ops_test::Bytes{'B'});
+    EXPECT_EQ(frame->lastCommand, CM_OPTIONSBLANK);
+    EXPECT_EQ(frame->operationRunning, 0);
+    EXPECT_EQ(profile.passCount, 1);
+}
+
+}  // namespace
