@@ -15,8 +15,6 @@
 
 namespace platform {
 
-namespace {
-
 std::string homeDirectory()
 {
     const char* home = std::getenv("HOME");
@@ -26,6 +24,8 @@ std::string homeDirectory()
         return pw->pw_dir;
     return "/tmp";
 }
+
+namespace {
 
 std::string windowsDirectory()
 {

@@ -6,6 +6,10 @@
 
 namespace platform {
 
+// The user's home directory: HOME when it is an absolute path, else the password entry's, else
+// "/tmp".
+std::string homeDirectory();
+
 // Copies the Windows directory (no trailing separator) into buf: SORVIK_WINDIR, else
 // <XDG data home>/sorvik/windows, created when missing. Returns the length copied; when buf is too
 // small, the size it needs (with the terminating zero) and buf holds "".

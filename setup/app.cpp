@@ -17,7 +17,6 @@
 #include <string>
 
 #include <limits.h>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace setupapp {
@@ -33,16 +32,6 @@ namespace {
 
 constexpr const char README_NAME[] = "README.TXT";
 constexpr unsigned long OVERWRITE_PAUSE_MS = 500;
-
-std::string homeDirectory()
-{
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return home;
-    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return "/tmp";
-}
 
 // The installer's own path as started: a relative path is taken from the working directory, a bare
 // name (found on PATH) from the running executable.
@@ -133,7 +122,7 @@ END_RESPONSE_TABLE;
 TFrame::TFrame(TWindow* parent, const char* title, TWindow* client) : TDecoratedFrame(parent, title, client)
 {
     callbackInst = &TFrame::CallBack;
-    copyText(destDir, defaultDestination(homeDirectory()).c_str());
+    copyText(destDir, defaultDestination(platform::homeDirectory()).c_str());
     copyText(sourceDir, sourceDirOf(exePath).c_str());
 }
 
