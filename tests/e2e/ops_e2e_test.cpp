@@ -53,15 +53,6 @@ protected:
         }
         return n;
     }
-    // File > Exit from the keyboard; true when the program then ended with status 0.
-    bool exitThroughTheMenu(const std::string& window)
-    {
-        xdotool({"windowfocus", "--sync", QString::fromStdString(window)});
-        keys({"alt+f", "x"});
-        if (!app.finished(20000))
-            return false;
-        return app.process.exitStatus() == QProcess::NormalExit && app.process.exitCode() == 0;
-    }
     // Stops the simulator; the transcript of the session it wrote.
     std::string simulatorTranscript()
     {
@@ -91,7 +82,7 @@ TEST_F(OpsE2EBlank, ABlankDevicePassesWithoutAWord)
     EXPECT_EQ(windowsTitledLikeUs().size(), 1u) << "no dialog for a pass";
     EXPECT_TRUE(windowsTitled("Warning").empty());
 
-    EXPECT_TRUE(exitThroughTheMenu(window));
+    exitThroughTheMenu(app, window);
     EXPECT_EQ(blankCheckResult(simulatorTranscript()), 0);
 }
 
@@ -132,7 +123,7 @@ TEST_F(OpsE2ENotBlank, AProgrammedDeviceIsOfferedTheEraseAndFails)
     keys({"Return"});
     ASSERT_TRUE(waitFor([&] { return windowsTitled("Warning").empty(); }, 20000));
 
-    EXPECT_TRUE(exitThroughTheMenu(window));
+    exitThroughTheMenu(app, window);
     EXPECT_EQ(blankCheckResult(simulatorTranscript()), 0x38);
 }
 
